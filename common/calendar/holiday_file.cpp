@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,8 @@ namespace
 {
 
 Q_LOGGING_CATEGORY(lcHolidayFile, "kalmora.calendar.holidays")
+
+constexpr qsizetype kLoggedLines = 10;
 
 // The bytes of a regular file of at most kMaxHolidayFileBytes; empty with `problem` set otherwise
 // (and `problem` empty when there is no file). Opened without blocking, so that a FIFO or a device
@@ -92,8 +95,12 @@ HolidayList ReadHolidayFile(const QString &path)
         return {};
     QStringList warnings;
     HolidayList list = HolidayList::Parse(Decode(bytes), &warnings);
-    for (const QString &warning : warnings)
-        qCWarning(lcHolidayFile, "%s %s; the line is skipped", qPrintable(path), qPrintable(warning));
+    // A damaged file can have thousands of bad lines: the first few tell what is wrong.
+    for (qsizetype i = 0; i < std::min(warnings.size(), kLoggedLines); ++i)
+        qCWarning(lcHolidayFile, "%s %s; the line is skipped", qPrintable(path), qPrintable(warnings[i]));
+    if (warnings.size() > kLoggedLines)
+        qCWarning(
+            lcHolidayFile, "%s: %lld more lines skipped", qPrintable(path), qlonglong(warnings.size() - kLoggedLines));
     return list;
 }
 
