@@ -4,7 +4,6 @@
 #include <QLoggingCategory>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,8 +17,6 @@ namespace
 {
 
 Q_LOGGING_CATEGORY(lcHolidayFile, "kalmora.calendar.holidays")
-
-constexpr qsizetype kLoggedLines = 10;
 
 // The bytes of a regular file of at most kMaxHolidayFileBytes; empty with `problem` set otherwise
 // (and `problem` empty when there is no file). Opened without blocking, so that a FIFO or a device
@@ -93,14 +90,14 @@ HolidayList ReadHolidayFile(const QString &path)
     }
     if (bytes.isEmpty())
         return {};
-    QStringList warnings;
-    HolidayList list = HolidayList::Parse(Decode(bytes), &warnings);
+    HolidayList::SkippedLines skipped;
+    HolidayList list = HolidayList::Parse(Decode(bytes), &skipped);
     // A damaged file can have thousands of bad lines: the first few tell what is wrong.
-    for (qsizetype i = 0; i < std::min(warnings.size(), kLoggedLines); ++i)
-        qCWarning(lcHolidayFile, "%s %s; the line is skipped", qPrintable(path), qPrintable(warnings[i]));
-    if (warnings.size() > kLoggedLines)
-        qCWarning(
-            lcHolidayFile, "%s: %lld more lines skipped", qPrintable(path), qlonglong(warnings.size() - kLoggedLines));
+    for (const QString &reason : skipped.first)
+        qCWarning(lcHolidayFile, "%s %s; the line is skipped", qPrintable(path), qPrintable(reason));
+    if (skipped.count > skipped.first.size())
+        qCWarning(lcHolidayFile, "%s: %lld more lines skipped", qPrintable(path),
+            qlonglong(skipped.count - skipped.first.size()));
     return list;
 }
 

@@ -1,7 +1,5 @@
 #include "calendar/holiday_list.h"
 
-#include <QRegularExpression>
-
 namespace kalmora::calendar
 {
 
@@ -10,81 +8,96 @@ namespace
 
 // A holiday name longer than this is not a name but damage.
 constexpr qsizetype kMaxNameLength = 64;
+// Reasons given for the first skipped lines; the others are only counted.
+constexpr qsizetype kListedSkips = 10;
 
-QString Unquoted(QString field)
+QStringView Unquoted(QStringView field)
 {
     field = field.trimmed();
     if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
-        field = field.mid(1, field.size() - 2).trimmed();
+        field = field.sliced(1, field.size() - 2).trimmed();
     return field;
 }
 
 // "yyyy/m/d" (leading zeros allowed); an invalid date otherwise.
-QDate ParseDate(const QString &field)
+QDate ParseDate(QStringView field)
 {
-    const QStringList parts = field.split(u'/');
-    if (parts.size() != 3)
-        return {};
     int numbers[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    int count = 0;
+    for (const QStringView part : field.tokenize(u'/')) {
         bool ok = false;
-        numbers[i] = parts[i].toInt(&ok);
-        if (!ok || parts[i].isEmpty() || parts[i].size() > (i == 0 ? 4 : 2) || parts[i].startsWith(u'+')
-            || parts[i].startsWith(u'-'))
+        if (count == 3 || part.isEmpty() || part.size() > (count == 0 ? 4 : 2) || !part.front().isDigit())
+            return {};
+        numbers[count++] = part.toInt(&ok);
+        if (!ok)
             return {};
     }
-    return QDate(numbers[0], numbers[1], numbers[2]);
+    return count == 3 ? QDate(numbers[0], numbers[1], numbers[2]) : QDate();
 }
 
 struct ParsedLine {
     QDate date;
-    QString name;
-    QString problem; // empty when the line parsed
+    QStringView name;
+    const char *problem = nullptr; // nullptr when the line parsed
 };
 
-ParsedLine ParseLine(const QString &line)
+ParsedLine ParseLine(QStringView line)
 {
     const qsizetype comma = line.indexOf(u',');
     if (comma < 0)
-        return { {}, {}, QStringLiteral("no comma between date and name") };
-    const QDate date = ParseDate(Unquoted(line.left(comma)));
+        return { {}, {}, "no comma between date and name" };
+    const QDate date = ParseDate(Unquoted(line.first(comma)));
     if (!date.isValid())
-        return { {}, {}, QStringLiteral("not a date (yyyy/m/d)") };
-    QString name = Unquoted(line.mid(comma + 1));
+        return { {}, {}, "not a date (yyyy/m/d)" };
+    QStringView name = Unquoted(line.sliced(comma + 1));
     // Some editors add empty columns at the end of every line.
     while (name.endsWith(u','))
         name = Unquoted(name.chopped(1));
     if (name.isEmpty())
-        return { {}, {}, QStringLiteral("no name") };
+        return { {}, {}, "no name" };
     if (name.size() > kMaxNameLength || name.contains(u','))
-        return { {}, {}, QStringLiteral("not a single name") };
-    return { date, name, {} };
+        return { {}, {}, "not a single name" };
+    return { date, name, nullptr };
+}
+
+// The next line of `text` from `pos` on (CR LF, CR or LF end it); `pos` moves past its end.
+QStringView NextLine(QStringView text, qsizetype &pos)
+{
+    const qsizetype begin = pos;
+    while (pos < text.size() && text[pos] != u'\r' && text[pos] != u'\n')
+        ++pos;
+    const QStringView line = text.sliced(begin, pos - begin);
+    if (pos < text.size() && text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n')
+        ++pos;
+    if (pos < text.size())
+        ++pos;
+    return line;
 }
 
 } // namespace
 
-HolidayList HolidayList::Parse(const QString &text, QStringList *warnings)
+HolidayList HolidayList::Parse(QStringView text, SkippedLines *skipped)
 {
     HolidayList list;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     bool first = true;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+    qsizetype pos = 0;
+    for (qsizetype number = 1; pos < text.size(); ++number) {
+        const QStringView line = NextLine(text, pos).trimmed();
         if (line.isEmpty())
             continue;
         const ParsedLine parsed = ParseLine(line);
-        const bool header = first && !parsed.problem.isEmpty();
+        const bool header = first && parsed.problem;
         first = false;
         if (header)
             continue;
-        if (!parsed.problem.isEmpty() || list.m_names.contains(parsed.date)) {
-            if (warnings)
-                *warnings << QStringLiteral("line %1: %2")
-                                 .arg(i + 1)
-                                 .arg(parsed.problem.isEmpty() ? QStringLiteral("date given twice") : parsed.problem);
+        if (parsed.problem || list.m_names.contains(parsed.date)) {
+            if (skipped && skipped->count++ < kListedSkips)
+                skipped->first << QStringLiteral("line %1: %2")
+                                      .arg(number)
+                                      .arg(QLatin1String(parsed.problem ? parsed.problem : "date given twice"));
             continue;
         }
-        list.m_names.insert(parsed.date, parsed.name);
+        list.m_names.insert(parsed.date, parsed.name.toString());
         list.m_years.insert(parsed.date.year());
     }
     return list;

@@ -16,9 +16,15 @@ namespace kalmora::calendar
 class HolidayList
 {
 public:
-    // Reads the list from the text of a file. Lines that do not parse are skipped with a reason in
-    // `warnings` (the first line may be a header and is skipped without one).
-    static HolidayList Parse(const QString &text, QStringList *warnings);
+    // The lines Parse skipped: the reasons for the first few ("line 7: no name"), and how many.
+    struct SkippedLines {
+        QStringList first;
+        qsizetype count = 0;
+    };
+
+    // Reads the list from the text of a file. Lines that do not parse are skipped and reported in
+    // `skipped` (the first line may be a header and is skipped without a report).
+    static HolidayList Parse(QStringView text, SkippedLines *skipped);
 
     bool isEmpty() const { return m_names.isEmpty(); }
     bool coversYear(int year) const { return m_years.contains(year); }
