@@ -3,7 +3,6 @@
 // holiday, "yyyy/m/d,name", under a header line. The years the list names are the years it covers;
 // for those years it alone says which days are holidays and what they are called.
 
-#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QSet>
