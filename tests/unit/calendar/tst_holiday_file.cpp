@@ -146,6 +146,14 @@ private slots:
         QCOMPARE(shown, QStringList({ "1/1=元日", "2/11=建国記念の日", "5/5=こどもの日" }));
     }
 
+    // The usual case: no file, nothing logged, the rules everywhere.
+    void absentFileIsQuiet()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        LoadHolidayFile(m_dir.path());
+        CompareWithRules({});
+    }
+
     // Files that are no usable list leave every day as the rules say, quickly and without blocking.
     void unusableFilesChangeNothing_data()
     {
