@@ -54,12 +54,40 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 QStringList MissingXTools()
 {
     QStringList missing;
-    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import" }) {
+    const QByteArray windowManager = WindowManagerUnderTest().toLatin1();
+    for (const char *tool :
+        { "Xvfb", windowManager.constData(), "xdotool", "xwininfo", "xprop", "wmctrl", "xrandr", "import" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             missing << QString::fromLatin1(tool);
     }
     return missing;
 }
+
+QStringList KnownWindowManagers()
+{
+    return { QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("icewm"), QStringLiteral("fluxbox") };
+}
+
+QString WindowManagerUnderTest()
+{
+    const QString chosen = qEnvironmentVariable("KALMORA_E2E_WM");
+    return chosen.isEmpty() ? QStringLiteral("openbox") : chosen;
+}
+
+namespace
+{
+
+// How each window manager is started: no session manager, no compositor, no extra panels.
+QStringList WindowManagerArguments(const QString &name)
+{
+    if (name == QLatin1String("openbox"))
+        return { QStringLiteral("--sm-disable") };
+    if (name == QLatin1String("xfwm4"))
+        return { QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable") };
+    return {};
+}
+
+} // namespace
 
 XSession::XSession() = default;
 
@@ -76,6 +104,11 @@ bool XSession::start(QString *error, QSize screenSize)
         return false;
     }
     m_screenSize = screenSize;
+    m_windowManagerName = WindowManagerUnderTest();
+    if (!KnownWindowManagers().contains(m_windowManagerName)) {
+        *error = QStringLiteral("unknown window manager %1 in KALMORA_E2E_WM").arg(m_windowManagerName);
+        return false;
+    }
 
     // -displayfd 1: the server picks a free display number and writes it to its standard output.
     m_xvfb = std::make_unique<QProcess>();
@@ -104,12 +137,17 @@ bool XSession::start(QString *error, QSize screenSize)
     m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
     m_windowManager = std::make_unique<QProcess>();
-    m_windowManager->setProcessEnvironment(environment());
-    m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment wmEnvironment = environment();
+    wmEnvironment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
+    wmEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_windowManagerHome.filePath(QStringLiteral(".config")));
+    wmEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    m_windowManager->setProcessEnvironment(wmEnvironment);
+    // The managers' chatter about missing settings and themes is no test output.
+    m_windowManager->setStandardErrorFile(m_windowManagerHome.filePath(QStringLiteral("wm.log")));
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+    m_windowManager->start(m_windowManagerName, WindowManagerArguments(m_windowManagerName));
     if (!m_windowManager->waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("openbox did not start: ") + m_windowManager->errorString();
+        *error = m_windowManagerName + QStringLiteral(" did not start: ") + m_windowManager->errorString();
         return false;
     }
     // The window manager has taken the screen once it announces itself on the root window.
@@ -122,7 +160,7 @@ bool XSession::start(QString *error, QSize screenSize)
         },
         kStartTimeoutMs);
     if (!managed) {
-        *error = QStringLiteral("openbox did not take the screen ") + m_display;
+        *error = m_windowManagerName + QStringLiteral(" did not take the screen ") + m_display;
         return false;
     }
     // Announced is not yet working: now and then the very first window mapped right after the window
@@ -386,6 +424,16 @@ QStringList XSession::netWmState(quint64 window) const
     return states;
 }
 
+bool XSession::isOnAllDesktops(quint64 window) const
+{
+    if (netWmState(window).contains(QLatin1String("_NET_WM_STATE_STICKY")))
+        return true;
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-id"), WindowIdText(window), QStringLiteral("_NET_WM_DESKTOP") },
+        &out);
+    return out.trimmed().endsWith(QLatin1String("= 4294967295"));
+}
+
 quint64 XSession::topLevelOf(quint64 window) const
 {
     quint64 current = window;
@@ -403,6 +451,82 @@ quint64 XSession::topLevelOf(quint64 window) const
         current = parent;
     }
     return current;
+}
+
+bool XSession::setMonitors(const std::vector<QRect> &monitors) const
+{
+    QString listed;
+    if (!runTool(QStringLiteral("xrandr"), { QStringLiteral("--listmonitors") }, &listed))
+        return false;
+    // " 0: +*name 1024/271x768/203+0+0  screen" lines: the name follows the flags.
+    const QRegularExpression nameRe(QStringLiteral("^\\s*\\d+:\\s*[+*]*(\\S+)"), QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto it = nameRe.globalMatch(listed); it.hasNext();)
+        names << it.next().captured(1);
+    QStringList args;
+    for (int i = 0; i < int(monitors.size()); ++i) {
+        const QRect &m = monitors[i];
+        // Sizes in millimetres at 96 dots per inch.
+        args << QStringLiteral("--setmonitor") << QStringLiteral("KALMORA-%1").arg(i)
+             << QStringLiteral("%1/%2x%3/%4+%5+%6")
+                    .arg(m.width())
+                    .arg(m.width() * 254 / 960)
+                    .arg(m.height())
+                    .arg(m.height() * 254 / 960)
+                    .arg(m.x())
+                    .arg(m.y())
+             << QStringLiteral("none");
+    }
+    for (const QString &name : names) {
+        if (!args.contains(name))
+            args << QStringLiteral("--delmonitor") << name;
+    }
+    if (!monitors.empty())
+        args << QStringLiteral("--output") << QStringLiteral("screen") << QStringLiteral("--primary");
+    return args.isEmpty() || runTool(QStringLiteral("xrandr"), args);
+}
+
+bool XSession::showDesktop(bool on) const
+{
+    return runTool(
+        QStringLiteral("wmctrl"), { QStringLiteral("-k"), on ? QStringLiteral("on") : QStringLiteral("off") });
+}
+
+bool XSession::showingDesktop() const
+{
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SHOWING_DESKTOP") }, &out);
+    return out.trimmed().endsWith(QLatin1String("= 1"));
+}
+
+namespace
+{
+
+int RootCardinal(const XSession &session, const QString &property)
+{
+    QString out;
+    session.runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), property }, &out);
+    const int eq = out.indexOf(QLatin1Char('='));
+    bool ok = false;
+    const int value = eq < 0 ? -1 : out.mid(eq + 1).section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+int XSession::currentDesktop() const
+{
+    return RootCardinal(*this, QStringLiteral("_NET_CURRENT_DESKTOP"));
+}
+
+int XSession::desktopCount() const
+{
+    return RootCardinal(*this, QStringLiteral("_NET_NUMBER_OF_DESKTOPS"));
+}
+
+bool XSession::switchDesktop(int desktop) const
+{
+    return runTool(QStringLiteral("wmctrl"), { QStringLiteral("-s"), QString::number(desktop) });
 }
 
 QImage XSession::screenshot() const

@@ -1,7 +1,11 @@
 #pragma once
-// A private X session for end-to-end tests: Xvfb on a free display number, openbox as the window
-// manager, and the X tools that drive and inspect it (xdotool, xwininfo, xprop, ImageMagick's
+// A private X session for end-to-end tests: Xvfb on a free display number, a real window manager,
+// and the X tools that drive and inspect it (xdotool, xwininfo, xprop, wmctrl, xrandr, ImageMagick's
 // import). Every wait is bounded; the destructor stops every process the session started.
+//
+// The window manager is openbox unless the environment variable KALMORA_E2E_WM names another of
+// KnownWindowManagers(); CTest runs the desktop tests once per manager that way. Each manager runs
+// with a private, empty home folder, so its defaults (not a user's settings) are what is tested.
 
 #include <QImage>
 #include <QProcess>
@@ -9,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +29,12 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // The X tools the harness needs that are not on this machine (empty when all are there).
 QStringList MissingXTools();
 
+// The window managers the session can start: openbox, xfwm4, icewm, fluxbox.
+QStringList KnownWindowManagers();
+
+// The window manager the tests of this process run under: KALMORA_E2E_WM, or openbox.
+QString WindowManagerUnderTest();
+
 class XSession
 {
 public:
@@ -32,14 +43,15 @@ public:
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
-    // Starts Xvfb (a screen of `screenSize`, 24 bits, white root window) and openbox, and waits until
-    // the window manager has taken the screen. False with a reason in `error` otherwise.
+    // Starts Xvfb (a screen of `screenSize`, 24 bits, white root window) and the window manager under
+    // test, and waits until the manager has taken the screen. False with a reason in `error` otherwise.
     bool start(QString *error, QSize screenSize = QSize(1024, 768));
     void stop();
     // Ends the programs started with launch() (the X server and the window manager go on).
     void endPrograms();
 
     QString display() const { return m_display; }
+    QString windowManager() const { return m_windowManagerName; }
     QSize screenSize() const { return m_screenSize; }
 
     // The environment for programs shown in this session: DISPLAY set, the xcb platform, a UTF-8
@@ -86,17 +98,38 @@ public:
     std::vector<quint64> stackingOrder() const;
     // The names in _NET_WM_STATE of the window, such as "_NET_WM_STATE_BELOW".
     QStringList netWmState(quint64 window) const;
+    // Whether the window shows on every virtual desktop: the sticky state, or the desktop number
+    // 0xFFFFFFFF in _NET_WM_DESKTOP (openbox and others know only the latter).
+    bool isOnAllDesktops(quint64 window) const;
     // The top-level ancestor of `window` below the root (the window manager's frame, or the window).
     quint64 topLevelOf(quint64 window) const;
 
     // A screenshot of the whole screen; a null image on failure.
     QImage screenshot() const;
 
+    // The screens (RandR monitors) of the X screen: `monitors` replace all there are, the first
+    // becoming the primary one; an empty list leaves one monitor over the whole X screen. False when
+    // xrandr fails.
+    bool setMonitors(const std::vector<QRect> &monitors) const;
+
+    // Asks the window manager to show the desktop (hide every window) or to leave that mode
+    // (_NET_SHOWING_DESKTOP); whether the manager says it is in the mode.
+    bool showDesktop(bool on) const;
+    bool showingDesktop() const;
+
+    // The virtual desktop the window manager shows (_NET_CURRENT_DESKTOP), switching it, and how
+    // many there are.
+    int currentDesktop() const;
+    bool switchDesktop(int desktop) const;
+    int desktopCount() const;
+
 private:
     void stopProcess(QProcess *process);
 
     QString m_display;
     QSize m_screenSize;
+    QString m_windowManagerName;
+    QTemporaryDir m_windowManagerHome;
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_programs;
