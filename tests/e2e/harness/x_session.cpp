@@ -55,8 +55,8 @@ QStringList MissingXTools()
 {
     QStringList missing;
     const QByteArray windowManager = WindowManagerUnderTest().toLatin1();
-    for (const char *tool :
-        { "Xvfb", windowManager.constData(), "xdotool", "xwininfo", "xprop", "wmctrl", "xrandr", "import" }) {
+    for (const char *tool : { "Xvfb", windowManager.constData(), "dbus-daemon", "xdotool", "xwininfo", "xprop",
+             "wmctrl", "xrandr", "import" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             missing << QString::fromLatin1(tool);
     }
@@ -136,11 +136,15 @@ bool XSession::start(QString *error, QSize screenSize)
     }
     m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
+    QString busAddress;
+    if (!startBus(&busAddress, error))
+        return false;
     m_windowManager = std::make_unique<QProcess>();
     QProcessEnvironment wmEnvironment = environment();
     wmEnvironment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
     wmEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_windowManagerHome.filePath(QStringLiteral(".config")));
-    wmEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    wmEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    wmEnvironment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
     m_windowManager->setProcessEnvironment(wmEnvironment);
     // The managers' chatter about missing settings and themes is no test output.
     m_windowManager->setStandardErrorFile(m_windowManagerHome.filePath(QStringLiteral("wm.log")));
@@ -180,6 +184,26 @@ bool XSession::start(QString *error, QSize screenSize)
     return true;
 }
 
+bool XSession::startBus(QString *address, QString *error)
+{
+    m_bus = std::make_unique<QProcess>();
+    m_bus->setStandardErrorFile(QProcess::nullDevice());
+    m_bus->start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    QByteArray line;
+    const bool started = m_bus->waitForStarted(kStartTimeoutMs) && WaitUntil([&] {
+        m_bus->waitForReadyRead(50);
+        line += m_bus->readAllStandardOutput();
+        return line.contains('\n') || m_bus->state() == QProcess::NotRunning;
+    });
+    if (!started || !line.contains('\n')) {
+        *error = QStringLiteral("no session bus for the window manager: ") + m_bus->errorString();
+        return false;
+    }
+    *address = QString::fromUtf8(line.trimmed());
+    return true;
+}
+
 void XSession::stopProcess(QProcess *process)
 {
     if (!process || process->state() == QProcess::NotRunning)
@@ -203,6 +227,8 @@ void XSession::stop()
     endPrograms();
     stopProcess(m_windowManager.get());
     m_windowManager.reset();
+    stopProcess(m_bus.get());
+    m_bus.reset();
     stopProcess(m_xvfb.get());
     m_xvfb.reset();
 }
@@ -484,6 +510,20 @@ bool XSession::setMonitors(const std::vector<QRect> &monitors) const
     if (!monitors.empty())
         args << QStringLiteral("--output") << QStringLiteral("screen") << QStringLiteral("--primary");
     return args.isEmpty() || runTool(QStringLiteral("xrandr"), args);
+}
+
+bool XSession::windowManagerSupports(const QString &atom) const
+{
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED") }, &out);
+    const int eq = out.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    for (const QString &part : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (part.trimmed() == atom)
+            return true;
+    }
+    return false;
 }
 
 bool XSession::showDesktop(bool on) const

@@ -5,7 +5,8 @@
 //
 // The window manager is openbox unless the environment variable KALMORA_E2E_WM names another of
 // KnownWindowManagers(); CTest runs the desktop tests once per manager that way. Each manager runs
-// with a private, empty home folder, so its defaults (not a user's settings) are what is tested.
+// with a private, empty home folder and a private session bus (xfwm4 reads its settings through
+// one), so its defaults, not a user's settings, are what is tested.
 
 #include <QImage>
 #include <QProcess>
@@ -112,6 +113,9 @@ public:
     // xrandr fails.
     bool setMonitors(const std::vector<QRect> &monitors) const;
 
+    // Whether the window manager lists `atom` in _NET_SUPPORTED.
+    bool windowManagerSupports(const QString &atom) const;
+
     // Asks the window manager to show the desktop (hide every window) or to leave that mode
     // (_NET_SHOWING_DESKTOP); whether the manager says it is in the mode.
     bool showDesktop(bool on) const;
@@ -125,12 +129,14 @@ public:
 
 private:
     void stopProcess(QProcess *process);
+    bool startBus(QString *address, QString *error);
 
     QString m_display;
     QSize m_screenSize;
     QString m_windowManagerName;
     QTemporaryDir m_windowManagerHome;
     std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_programs;
 };

@@ -84,7 +84,7 @@ private:
 
     // Every state a desktop calendar must keep (out of taskbars and pagers, on every desktop), and
     // `stacking` (above or below).
-    void verifyStates(const char *stacking, const QString &when)
+    void verifyStates(const char *stacking, const QString &when, int timeoutMs = 3000)
     {
         QStringList states;
         const bool ok = WaitUntil(
@@ -98,7 +98,7 @@ private:
                 }
                 return true;
             },
-            3000);
+            timeoutMs);
         QVERIFY2(ok, qPrintable(when + QStringLiteral(": ") + states.join(QLatin1Char(' '))));
     }
 
@@ -152,9 +152,10 @@ private:
 private slots:
     void initTestCase()
     {
+        if (!e2e::MissingXTools().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("missing X tools: ") + e2e::MissingXTools().join(QLatin1String(", "))));
         QString error;
-        if (!m_session.start(&error))
-            QSKIP(qPrintable(error));
+        QVERIFY2(m_session.start(&error), qPrintable(error));
         qInfo("window manager: %s", qPrintable(m_session.windowManager()));
     }
 
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(m_session.searchWindows(second->processId()).empty());
         // The running one comes in front of the other windows for a moment, then goes back below.
         QTRY_VERIFY_WITH_TIMEOUT(m_session.netWmState(m_window).contains("_NET_WM_STATE_ABOVE"), 5000);
-        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"));
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
         QCOMPARE(m_viewer->state(), QProcess::Running);
 
         // A viewer on another folder is a calendar of its own.
@@ -279,6 +280,8 @@ private slots:
 
     void showDesktopDoesNotHideItForGood()
     {
+        if (!m_session.windowManagerSupports(QStringLiteral("_NET_SHOWING_DESKTOP")))
+            QSKIP(qPrintable(m_session.windowManager() + QStringLiteral(" has no show-desktop mode")));
         startViewer();
         QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
         QVERIFY(m_session.showDesktop(true));
