@@ -96,7 +96,7 @@ XSession::~XSession()
     stop();
 }
 
-bool XSession::start(QString *error, QSize screenSize)
+bool XSession::start(QString *error, QSize screenSize, Screen screen)
 {
     const QStringList missing = MissingXTools();
     if (!missing.isEmpty()) {
@@ -110,31 +110,24 @@ bool XSession::start(QString *error, QSize screenSize)
         return false;
     }
 
-    // -displayfd 1: the server picks a free display number and writes it to its standard output.
-    m_xvfb = std::make_unique<QProcess>();
-    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb->setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb->start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-wr"), QStringLiteral("-noreset") });
-    if (!m_xvfb->waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
+    if (screen == Screen::Resizable) {
+        // Xvfb cannot change its screen's size; Xephyr, shown on an Xvfb big enough for its largest
+        // size, can.
+        QString host;
+        if (!startServer(m_hostServer, QStringLiteral("Xvfb"),
+                { QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1200x24") }, {}, &host, error))
+            return false;
+        if (!startServer(m_xvfb, QStringLiteral("Xephyr"),
+                { QStringLiteral("-screen"), QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height()),
+                    QStringLiteral("-resizeable") },
+                host, &m_display, error))
+            return false;
+    } else if (!startServer(m_xvfb, QStringLiteral("Xvfb"),
+                   { QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()) },
+                   {}, &m_display, error)) {
         return false;
     }
-    QByteArray number;
-    const bool gotDisplay = WaitUntil(
-        [&] {
-            m_xvfb->waitForReadyRead(50);
-            number += m_xvfb->readAllStandardOutput();
-            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
-        },
-        kStartTimeoutMs);
-    if (!gotDisplay || !number.contains('\n')) {
-        *error = QStringLiteral("Xvfb did not report a display number");
-        return false;
-    }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
     QString busAddress;
     if (!startBus(&busAddress, error))
@@ -181,6 +174,41 @@ bool XSession::start(QString *error, QSize screenSize)
         *error = QStringLiteral("no window could be shown on ") + m_display;
         return false;
     }
+    return true;
+}
+
+bool XSession::startServer(std::unique_ptr<QProcess> &server, const QString &program, QStringList arguments,
+    const QString &hostDisplay, QString *display, QString *error)
+{
+    // -displayfd 1: the server picks a free display number and writes it to its standard output.
+    arguments << QStringLiteral("-displayfd") << QStringLiteral("1") << QStringLiteral("-nolisten")
+              << QStringLiteral("tcp") << QStringLiteral("-wr") << QStringLiteral("-noreset");
+    server = std::make_unique<QProcess>();
+    server->setProcessChannelMode(QProcess::SeparateChannels);
+    server->setStandardErrorFile(QProcess::nullDevice());
+    if (!hostDisplay.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), hostDisplay);
+        server->setProcessEnvironment(env);
+    }
+    server->start(program, arguments);
+    if (!server->waitForStarted(kStartTimeoutMs)) {
+        *error = program + QStringLiteral(" did not start: ") + server->errorString();
+        return false;
+    }
+    QByteArray number;
+    const bool gotDisplay = WaitUntil(
+        [&] {
+            server->waitForReadyRead(50);
+            number += server->readAllStandardOutput();
+            return number.contains('\n') || server->state() == QProcess::NotRunning;
+        },
+        kStartTimeoutMs);
+    if (!gotDisplay || !number.contains('\n')) {
+        *error = program + QStringLiteral(" did not report a display number");
+        return false;
+    }
+    *display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     return true;
 }
 
@@ -231,6 +259,8 @@ void XSession::stop()
     m_bus.reset();
     stopProcess(m_xvfb.get());
     m_xvfb.reset();
+    stopProcess(m_hostServer.get());
+    m_hostServer.reset();
 }
 
 QProcessEnvironment XSession::environment() const
@@ -479,37 +509,13 @@ quint64 XSession::topLevelOf(quint64 window) const
     return current;
 }
 
-bool XSession::setMonitors(const std::vector<QRect> &monitors) const
+bool XSession::resizeScreen(QSize size)
 {
-    QString listed;
-    if (!runTool(QStringLiteral("xrandr"), { QStringLiteral("--listmonitors") }, &listed))
+    if (!runTool(QStringLiteral("xrandr"),
+            { QStringLiteral("-s"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()) }))
         return false;
-    // " 0: +*name 1024/271x768/203+0+0  screen" lines: the name follows the flags.
-    const QRegularExpression nameRe(QStringLiteral("^\\s*\\d+:\\s*[+*]*(\\S+)"), QRegularExpression::MultilineOption);
-    QStringList names;
-    for (auto it = nameRe.globalMatch(listed); it.hasNext();)
-        names << it.next().captured(1);
-    QStringList args;
-    for (int i = 0; i < int(monitors.size()); ++i) {
-        const QRect &m = monitors[i];
-        // Sizes in millimetres at 96 dots per inch.
-        args << QStringLiteral("--setmonitor") << QStringLiteral("KALMORA-%1").arg(i)
-             << QStringLiteral("%1/%2x%3/%4+%5+%6")
-                    .arg(m.width())
-                    .arg(m.width() * 254 / 960)
-                    .arg(m.height())
-                    .arg(m.height() * 254 / 960)
-                    .arg(m.x())
-                    .arg(m.y())
-             << QStringLiteral("none");
-    }
-    for (const QString &name : names) {
-        if (!args.contains(name))
-            args << QStringLiteral("--delmonitor") << name;
-    }
-    if (!monitors.empty())
-        args << QStringLiteral("--output") << QStringLiteral("screen") << QStringLiteral("--primary");
-    return args.isEmpty() || runTool(QStringLiteral("xrandr"), args);
+    m_screenSize = size;
+    return true;
 }
 
 bool XSession::windowManagerSupports(const QString &atom) const

@@ -46,7 +46,10 @@ public:
 
     // Starts Xvfb (a screen of `screenSize`, 24 bits, white root window) and the window manager under
     // test, and waits until the manager has taken the screen. False with a reason in `error` otherwise.
-    bool start(QString *error, QSize screenSize = QSize(1024, 768));
+    // A resizable screen is a nested Xephyr server (on an Xvfb of 1600 x 1200) whose size
+    // resizeScreen() changes while programs run, as when a monitor is unplugged.
+    enum class Screen { Fixed, Resizable };
+    bool start(QString *error, QSize screenSize = QSize(1024, 768), Screen screen = Screen::Fixed);
     void stop();
     // Ends the programs started with launch() (the X server and the window manager go on).
     void endPrograms();
@@ -108,10 +111,8 @@ public:
     // A screenshot of the whole screen; a null image on failure.
     QImage screenshot() const;
 
-    // The screens (RandR monitors) of the X screen: `monitors` replace all there are, the first
-    // becoming the primary one; an empty list leaves one monitor over the whole X screen. False when
-    // xrandr fails.
-    bool setMonitors(const std::vector<QRect> &monitors) const;
+    // A resizable screen takes a new size (one of its RandR sizes, such as 800x600 or 1280x960).
+    bool resizeScreen(QSize size);
 
     // Whether the window manager lists `atom` in _NET_SUPPORTED.
     bool windowManagerSupports(const QString &atom) const;
@@ -130,12 +131,15 @@ public:
 private:
     void stopProcess(QProcess *process);
     bool startBus(QString *address, QString *error);
+    bool startServer(std::unique_ptr<QProcess> &server, const QString &program, QStringList arguments,
+        const QString &hostDisplay, QString *display, QString *error);
 
     QString m_display;
     QSize m_screenSize;
     QString m_windowManagerName;
     QTemporaryDir m_windowManagerHome;
-    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_hostServer; // under a nested server
+    std::unique_ptr<QProcess> m_xvfb; // the server the tests use
     std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_programs;

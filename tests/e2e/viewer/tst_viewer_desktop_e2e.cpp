@@ -298,6 +298,31 @@ private slots:
         // And it still moves as it should.
         dragAndCheck(kDefaultProject, QPoint(20, 10), QStringLiteral("after showing the desktop"));
     }
+
+    void screenShrinkingBringsTheCalendarBackAtOnce()
+    {
+        // A session of its own, whose screen can shrink under the running viewer, as when the
+        // monitor the calendar was on goes away.
+        XSession session;
+        QString error;
+        QVERIFY2(session.start(&error, QSize(1280, 960), XSession::Screen::Resizable), qPrintable(error));
+        setProject(kDefaultProject, 0, QPoint(1000, 100));
+        QProcess *viewer = session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
+        QVERIFY(viewer);
+        const std::optional<quint64> window = session.waitForViewableWindow(viewer->processId());
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(1000, 100), 5000);
+
+        // Off the right edge now: back to the left edge; the top still fits and stays.
+        QVERIFY(session.resizeScreen(QSize(800, 600)));
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(0, 100), 5000);
+        QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
+        // A larger screen again moves nothing.
+        QVERIFY(session.resizeScreen(QSize(1280, 960)));
+        QTest::qWait(500);
+        QCOMPARE(session.windowGeometry(*window).topLeft(), QPoint(0, 100));
+        QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestViewerDesktopE2e)
