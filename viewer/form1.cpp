@@ -44,6 +44,8 @@ const QString kFalse = QStringLiteral("FALSE");
 constexpr int kCalendarFontSize = 7;
 // How often a running move is looked at: the place is stored this soon after the release.
 constexpr int kMoveWatchMs = 25;
+// How long the screens must have stayed unchanged before a calendar off them is brought back.
+constexpr int kScreensSettleMs = 300;
 // How long a second start brings the calendar in front of other windows.
 constexpr int kShownInFrontMs = 3000;
 
@@ -187,11 +189,12 @@ void Form1::keepOnScreens()
 
 void Form1::watchScreens()
 {
-    // Several signals come for one change (a screen removed, the primary one changed, geometries);
-    // the check runs once after them.
+    // Several signals come for one change (a screen removed, the primary one changed, geometries),
+    // and between them the toolkit may report a layout that is only half changed: the check runs
+    // once the signals have stopped for a moment.
     m_screenCheck = new QTimer(this);
     m_screenCheck->setSingleShot(true);
-    m_screenCheck->setInterval(0);
+    m_screenCheck->setInterval(kScreensSettleMs);
     connect(m_screenCheck, &QTimer::timeout, this, &Form1::keepOnScreens);
     const auto watch = [this](QScreen *screen) {
         connect(screen, &QScreen::geometryChanged, m_screenCheck, qOverload<>(&QTimer::start));

@@ -313,9 +313,13 @@ private slots:
         QVERIFY(window);
         QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(1000, 100), 5000);
 
-        // Off the right edge now: back to the left edge; the top still fits and stays.
+        // Off the right edge now: back to the left edge; the top still fits and stays. fluxbox
+        // moves windows that a smaller screen left outside onto it itself, to the top-left corner,
+        // before the viewer looks; there the calendar only has to be on the screen again.
         QVERIFY(session.resizeScreen(QSize(800, 600)));
-        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(0, 100), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QRect(0, 0, 800, 600).contains(session.windowGeometry(*window)), 5000);
+        if (session.windowManager() != QLatin1String("fluxbox"))
+            QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(0, 100), 5000);
         QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
         // A larger screen again moves nothing.
         QVERIFY(session.resizeScreen(QSize(1280, 960)));
