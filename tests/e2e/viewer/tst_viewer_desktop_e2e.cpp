@@ -322,9 +322,10 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(0, 100), 5000);
         QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
         // A larger screen again moves nothing.
+        const QPoint back = session.windowGeometry(*window).topLeft();
         QVERIFY(session.resizeScreen(QSize(1280, 960)));
         QTest::qWait(500);
-        QCOMPARE(session.windowGeometry(*window).topLeft(), QPoint(0, 100));
+        QCOMPARE(session.windowGeometry(*window).topLeft(), back);
         QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
     }
 };
