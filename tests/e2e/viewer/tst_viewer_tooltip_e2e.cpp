@@ -1,7 +1,7 @@
-// The real KALMORAV in a real X session with openbox, on a pinned day (1 January 2023, a Sunday and
-// New Year's Day; Monday the 2nd its substitute holiday): resting the pointer on a day shows a
-// tooltip with the date, the holiday's name and "今日", and a drag that starts on that day still
-// moves the window.
+// The real KALMORAV in a real X session (openbox, and in further runs each other window manager
+// the harness knows) on a pinned day, 1 January 2023: a Sunday and New Year's Day, with Monday the
+// 2nd its substitute holiday. Resting the pointer on a day shows a tooltip with the date, the
+// holiday's name and "今日", and a drag that starts on that day still moves the window.
 #include "temp_app_folder.h"
 #include "x_session.h"
 
