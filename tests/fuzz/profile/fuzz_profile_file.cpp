@@ -143,6 +143,9 @@ QString ExpectedRead(const QString &value)
             --length;
         v = v.left(length);
     }
+    const qsizetype nul = v.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        v = v.left(nul);
     return TrimBlanks(v);
 }
 
