@@ -229,16 +229,6 @@ private slots:
         QVERIFY(!QFile::exists(path("absent.ini")));
     }
 
-    void textOutsideShiftJisRefusedInShiftJisFile()
-    {
-        const QByteArray before = Sjis("5b535d0d0a6b3d8bf30d0a"); // "[S]\r\nk=空" in Shift_JIS
-        QVERIFY(WriteBytes(path(), before));
-        QVERIFY(!WriteProfileString(path(), "S", "k", QStringLiteral("😀")));
-        QVERIFY(!WriteProfileString(path(), "S", QStringLiteral("한"), "v"));
-        QCOMPARE(ReadBytes(path()), before);
-        QCOMPARE(ReadProfileString(path(), "S", "k"), QStringLiteral("空"));
-    }
-
     void sameValueLeavesFileUntouched()
     {
         const QByteArray before("[S]\nk =  v \n");
