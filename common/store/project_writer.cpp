@@ -144,9 +144,15 @@ void RepairInterrupted(const QString &appDir)
     const QDir projects(ProjectFolder(appDir));
     const QDir pictures(PictureFolder(appDir));
     const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
+    // A project temporary that is still there was never renamed: its registration did not commit.
     for (const QString &file : projects.entryList(hidden)) {
-        if (file.startsWith(kNewPrefix) && !IsInProgress(projects.filePath(file)))
-            Remove(projects.filePath(file));
+        if (!file.startsWith(kNewPrefix) || IsInProgress(projects.filePath(file)))
+            continue;
+        const QString tag = file.mid(kNewPrefix.size());
+        for (const QString &picture : pictures.entryList({ kNewPrefix + tag + QLatin1String("-*") }, hidden))
+            Remove(pictures.filePath(picture));
+        Remove(projects.filePath(kOldPrefix + tag));
+        Remove(projects.filePath(file));
     }
     for (const QString &file : pictures.entryList(hidden)) {
         if (!file.startsWith(kNewPrefix) || !file.endsWith(kPartSuffix))
