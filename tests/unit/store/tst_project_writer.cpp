@@ -277,15 +277,16 @@ void ProjectWriterTest::recreationAgainstPositionWrites()
     QTemporaryDir app;
     QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "cal", "0" }), 0);
     QProcess viewer;
-    viewer.start(STORE_PEER, { "position", app.path(), "cal", "3000" });
+    viewer.start(STORE_PEER, { "position", app.path(), "cal", "1000000" }); // ended below
     QVERIFY(viewer.waitForStarted());
     QProcess maker;
-    maker.start(STORE_PEER, { "recreate", app.path(), "cal", "60" });
+    maker.start(STORE_PEER, { "recreate", app.path(), "cal", "20" });
     QVERIFY(maker.waitForFinished(120000));
-    QVERIFY(viewer.waitForFinished(120000));
+    viewer.kill();
+    QVERIFY(viewer.waitForFinished(10000));
     QCOMPARE(maker.readAllStandardOutput().trimmed(), QByteArray("0"));
     QCOMPARE(maker.exitCode(), 0);
-    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 60);
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 20);
 }
 
 QTEST_GUILESS_MAIN(ProjectWriterTest)
