@@ -274,6 +274,14 @@ bool PrefersShiftJis(const std::vector<Line> &lines, const QByteArray &content)
     return shiftJis;
 }
 
+// Whether the line `bytes` reads back as `text` by the per-line rule. Shift_JIS bytes can fail to:
+// a line that happens to be valid UTF-8 is read as UTF-8, and the converter maps some control
+// characters to others.
+bool ReadsAs(const QByteArray &bytes, const QString &text)
+{
+    return Decode(bytes, LineEncoding(bytes)) == text;
+}
+
 // The bytes of a new line holding `text`: in Shift_JIS when preferred, possible, and read back as
 // Shift_JIS by the per-line rule (a line that happens to be valid UTF-8 would not be); in UTF-8
 // otherwise, which always reads back as written.
@@ -281,7 +289,7 @@ QByteArray EncodeLine(const QString &text, bool preferShiftJis)
 {
     if (preferShiftJis) {
         const std::optional<QByteArray> bytes = Encode(text, TextEncoding::ShiftJis);
-        if (bytes && (IsAscii(*bytes) || LineEncoding(*bytes) == TextEncoding::ShiftJis))
+        if (bytes && ReadsAs(*bytes, text))
             return *bytes;
     }
     return text.toUtf8();
@@ -306,7 +314,7 @@ void ReplaceValue(QByteArray &content, const Line &line, const QString &value, b
     const std::optional<QByteArray> valueBytes = Encode(value, target);
     if (valueBytes) {
         const QByteArray candidate = prefix + *valueBytes;
-        if (IsAscii(candidate) || LineEncoding(candidate) == target) {
+        if (ReadsAs(candidate, Decode(prefix, line.encoding) + value)) {
             content.replace(line.begin, line.end - line.begin, candidate);
             return;
         }

@@ -369,7 +369,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
             const QString read = ReadProfileString(path, w.section, w.key);
             if (read != ExpectedRead(w.value))
                 Fail("a write is not read back", w.section, w.key,
-                    QStringLiteral("wrote <%1>, read <%2>").arg(w.value, read));
+                    QStringLiteral("wrote <%1>, read <%2> (UTF-8 %3, %4)")
+                        .arg(w.value, read, QString::fromLatin1(w.value.toUtf8().toHex(' ')),
+                            QString::fromLatin1(read.toUtf8().toHex(' '))));
         }
         if (after != before) {
             CheckUntouchedLines(before, after, w.section, w.key, w.value);
