@@ -236,10 +236,10 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
     QDir().mkpath(ProjectFolder(appDir));
     QDir().mkpath(PictureFolder(appDir));
 
+    if (!IsProjectName(name))
+        return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), QString());
     Temporaries temps { PathsOf(appDir, name, NewTag()) };
     const Paths &paths = temps.paths;
-    if (!IsProjectName(name))
-        return Fail(failure, What::ProjectFile, paths.project, QString());
 
     // The project file first: while it exists and is locked, the picture beside it is known to be
     // a registration in progress.

@@ -205,6 +205,8 @@ void ProjectWriterTest::readOnlyProjectIsKept()
     const QByteArray projectBefore = ReadAll(project);
     const QByteArray pictureBefore = ReadAll(store::PictureFilePath(app.path(), "cal"));
     const QString appDir = app.path();
+    // The ordinary user reaches the files (so the refusal below is the file's own).
+    QVERIFY(kalmora::test::RunAsOrdinaryUser([&] { return store::ReadProjectSettings(appDir, "cal").PKA == 4; }));
     QVERIFY(!kalmora::test::RunAsOrdinaryUser(
         [&] { return WriteCalendarProject(appDir, "cal", Sample(), Picture(QSize(32, 32), Qt::blue), nullptr); }));
     QCOMPARE(ReadAll(project), projectBefore);
