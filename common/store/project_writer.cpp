@@ -1,6 +1,7 @@
 #include "store/project_writer.h"
 
 #include "platform/folder_lock.h"
+#include "platform/profile_file.h"
 #include "platform/profile_text.h"
 #include "store/app_files.h"
 
@@ -114,6 +115,20 @@ void Remove(const QString &path)
 bool Rename(const QString &from, const QString &to)
 {
     return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+
+// Keeps the project file being replaced under its temporary name, for undoing the registration: a
+// second link to it, or, where the file system has none, a copy (of a file of sensible size only).
+bool KeepOldProject(const Paths &paths)
+{
+    if (::link(Native(paths.project).constData(), Native(paths.oldProject).constData()) == 0)
+        return true;
+    QFile file(paths.project);
+    if (file.size() > platform::kMaxProfileFileSize || !file.open(QIODevice::ReadOnly)) {
+        errno = EFBIG;
+        return false;
+    }
+    return WriteNewFile(paths.oldProject, file.readAll());
 }
 
 // Puts the project file of before the registration back: its copy, or no file when there was none.
@@ -262,12 +277,8 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
         return Fail(failure, What::ProjectFile, paths.project, QString::fromLocal8Bit(std::strerror(EACCES)));
     if (IsReadOnly(paths.picture))
         return Fail(failure, What::Picture, paths.picture, QString::fromLocal8Bit(std::strerror(EACCES)));
-    const QFileInfo old(paths.project);
-    if (old.isFile()) {
-        QFile file(paths.project);
-        if (!file.open(QIODevice::ReadOnly) || !WriteNewFile(paths.oldProject, file.readAll()))
-            return Fail(failure, What::ProjectFile, paths.project, file.errorString());
-    }
+    if (QFileInfo(paths.project).isFile() && !KeepOldProject(paths))
+        return Fail(failure, What::ProjectFile, paths.project, SystemError());
 
     if (!Rename(paths.newProject, paths.project))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
