@@ -251,6 +251,9 @@ void ProjectWriterTest::killBetweenTheRenamesIsRepaired()
 {
     if (QStandardPaths::findExecutable("strace").isEmpty())
         QFAIL("strace is needed (cmake/deps.sh installs it)");
+    // A container without ptrace cannot deliver the kill at that point.
+    if (QProcess::execute("strace", { "-o", "/dev/null", "true" }) != 0)
+        QSKIP("strace cannot trace here (ptrace not permitted)");
     QTemporaryDir app;
     QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "cal", "1" }), 0);
     QProcess killed;
