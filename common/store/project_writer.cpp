@@ -244,20 +244,17 @@ QByteArray ProjectFileBytes(const ProjectSettings &values)
     return bytes;
 }
 
-bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
-    const QImage &picture, ProjectWriteFailure *failure)
+namespace
 {
-    using What = ProjectWriteFailure::What;
-    QDir().mkpath(ProjectFolder(appDir));
-    QDir().mkpath(PictureFolder(appDir));
 
-    if (!IsProjectName(name))
-        return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), QString());
-    Temporaries temps { PathsOf(appDir, name, NewTag()) };
+using What = ProjectWriteFailure::What;
+
+// The project file first: while it exists and is locked, the picture beside it is known to be a
+// registration in progress.
+bool WriteTemporaries(
+    Temporaries &temps, const ProjectSettings &values, const QImage &picture, ProjectWriteFailure *failure)
+{
     const Paths &paths = temps.paths;
-
-    // The project file first: while it exists and is locked, the picture beside it is known to be
-    // a registration in progress.
     temps.projectFd = ::open(Native(paths.newProject).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (temps.projectFd < 0)
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
@@ -266,12 +263,13 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
     QString detail;
     if (!WritePicture(paths.newPicture, picture, &detail))
         return Fail(failure, What::Picture, paths.picture, detail);
+    return true;
+}
 
-    platform::FolderLock lock(Native(ProjectFolder(appDir)));
-    if (!lock.locked())
-        return Fail(failure, What::ProjectFile, paths.project, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)));
-    RepairInterrupted(appDir);
-
+// Under the project folder's lock: the two renames, the first undone when the second fails.
+bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
+{
+    const Paths &paths = temps.paths;
     // A file the user made read-only stays as it is (the folder would allow replacing it).
     if (IsReadOnly(paths.project))
         return Fail(failure, What::ProjectFile, paths.project, QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -289,6 +287,29 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
     }
     temps.committed = true;
     Remove(paths.oldProject);
+    return true;
+}
+
+} // namespace
+
+bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
+    const QImage &picture, ProjectWriteFailure *failure)
+{
+    QDir().mkpath(ProjectFolder(appDir));
+    QDir().mkpath(PictureFolder(appDir));
+    if (!IsProjectName(name))
+        return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), QString());
+
+    Temporaries temps { PathsOf(appDir, name, NewTag()) };
+    if (!WriteTemporaries(temps, values, picture, failure))
+        return false;
+    platform::FolderLock lock(Native(ProjectFolder(appDir)));
+    if (!lock.locked())
+        return Fail(
+            failure, What::ProjectFile, temps.paths.project, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)));
+    RepairInterrupted(appDir);
+    if (!Commit(temps, failure))
+        return false;
     ::fsync(lock.fd());
     return true;
 }
