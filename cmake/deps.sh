@@ -7,7 +7,7 @@ kalmora_packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont fonts-liberation
-  xvfb xauth openbox xdotool x11-utils imagemagick jq
+  xvfb xauth openbox xdotool x11-utils imagemagick jq libxdamage-dev
   desktop-file-utils appstream dpkg-dev file
 )
 

@@ -7,6 +7,7 @@
 #include "platform/session_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -20,5 +21,10 @@ int main(int argc, char *argv[])
     kalmora::maker::frmMain window(
         { kalmora::platform::ApplicationFolder(), clock, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
     window.show();
+    // A picture named on the command line is opened as the open command opens the one chosen
+    // (further arguments are ignored).
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        window.LoadImageFile(QFileInfo(arguments.at(1)).absoluteFilePath());
     return app.exec();
 }
