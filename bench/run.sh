@@ -187,26 +187,36 @@ if [ "$with_peers" != 0 ]; then
   done
 fi
 
-log "idle for $idle s: ${viewers[*]}"
-declare -A idle_pid idle_ticks idle_switches
-for name in "${viewers[@]}"; do
-  out="$(start_program "$name" 2>>"$work/programs.log")" || continue
-  idle_pid[$name]="${out#* }"
-done
-sleep 3 # start-up work that follows the first paint is done
-for name in "${!idle_pid[@]}"; do
-  idle_ticks[$name]=$(ticks "${idle_pid[$name]}")
-  idle_switches[$name]=$(switches "${idle_pid[$name]}")
-done
-sleep "$idle"
-for name in "${!idle_pid[@]}"; do
-  pid="${idle_pid[$name]}"
-  if [ -n "$(state "$pid")" ]; then
-    echo $(($(ticks "$pid") - idle_ticks[$name])) >"$work/ticks.$name"
-    echo $(($(switches "$pid") - idle_switches[$name])) >"$work/switches.$name"
-  fi
-  stop_program "$pid"
-done
+# The idle watch: the programs started and left alone for $idle s. conky redraws every few
+# seconds by design, and its drawing reaches the X server and the window manager: it is watched
+# on its own, after the others, so that it cannot wake them.
+idle_watch() { # names...
+  local name pid out
+  declare -A idle_pid idle_ticks idle_switches
+  log "idle for $idle s: $*"
+  for name in "$@"; do
+    out="$(start_program "$name" 2>>"$work/programs.log")" || continue
+    idle_pid[$name]="${out#* }"
+  done
+  sleep 3 # start-up work that follows the first paint is done
+  for name in "${!idle_pid[@]}"; do
+    idle_ticks[$name]=$(ticks "${idle_pid[$name]}")
+    idle_switches[$name]=$(switches "${idle_pid[$name]}")
+  done
+  sleep "$idle"
+  for name in "${!idle_pid[@]}"; do
+    pid="${idle_pid[$name]}"
+    if [ -n "$(state "$pid")" ]; then
+      echo $(($(ticks "$pid") - idle_ticks[$name])) >"$work/ticks.$name"
+      echo $(($(switches "$pid") - idle_switches[$name])) >"$work/switches.$name"
+    fi
+    stop_program "$pid"
+  done
+}
+quiet=()
+for name in "${viewers[@]}"; do [ "$name" = conky ] || quiet+=("$name"); done
+idle_watch "${quiet[@]}"
+[ "$with_peers" = 0 ] || idle_watch conky
 
 ms() { figure "$work/maker.json" "$1" cpu ms; }
 us() { figure "$work/maker.json" "$1" cpu us; }
