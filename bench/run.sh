@@ -8,7 +8,7 @@
 # process of its own from exec, interleaved, and prints a second table with the ratios to the best
 # peer. The peers are installed here when missing (apt-get; root or sudo), not by ./test.sh.
 #
-#   bench/run.sh                  everything (about eight minutes)
+#   bench/run.sh                  everything (about twelve minutes, four of them idle watches)
 #   KALMORA_BENCH_REPETITIONS=N   repetitions of each benchmark (default 8; the least is the figure)
 #   KALMORA_BENCH_IDLE_SECONDS=N  length of the idle watch (default 60)
 #   KALMORA_BENCH_PEER_RUNS=N     interleaved starts of each program next to the peers (default 15;
@@ -134,8 +134,19 @@ memory() { awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 } END { p
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 # Wake-ups: every time a thread of the process runs it has been woken, and it gives the processor
 # back by blocking again (voluntary) or by being preempted (involuntary): the sum of both counts
-# over all threads counts the wake-ups.
-switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+# over all threads counts the wake-ups. A snapshot is one "thread count" line per thread.
+switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '/ctxt_switches/ { n += $2 } END { print tid, n }' "$task/status" 2>/dev/null || true
+  done
+}
+# The wake-ups between two snapshots: the growth of every thread's count, a new thread's whole
+# count, and one for each thread that ended (its counts leave with it; its end took one at least).
+woken() { # before-file after-file
+  awk 'NR == FNR { before[$1] = $2; next } { n += $2 - ($1 in before ? before[$1] : 0); seen[$1] = 1 }
+    END { for (t in before) if (!(t in seen)) n++; print n + 0 }' "$1" "$2"
+}
 
 peers=(gsimplecal conky)
 viewers=(KALMORAV floor "${peers[@]}")
@@ -187,36 +198,26 @@ if [ "$with_peers" != 0 ]; then
   done
 fi
 
-# The idle watch: the programs started and left alone for $idle s. conky redraws every few
-# seconds by design, and its drawing reaches the X server and the window manager: it is watched
-# on its own, after the others, so that it cannot wake them.
-idle_watch() { # names...
-  local name pid out
-  declare -A idle_pid idle_ticks idle_switches
-  log "idle for $idle s: $*"
-  for name in "$@"; do
-    out="$(start_program "$name" 2>>"$work/programs.log")" || continue
-    idle_pid[$name]="${out#* }"
-  done
+# The idle watch: each program started on its own and left alone for $idle s (another program's
+# drawing reaches the X server and the window manager, and conky redraws every few seconds by
+# design).
+idle_watch() { # name
+  local out pid t0
+  log "idle for $idle s: $1"
+  out="$(start_program "$1" 2>>"$work/programs.log")" || return 0
+  pid="${out#* }"
   sleep 3 # start-up work that follows the first paint is done
-  for name in "${!idle_pid[@]}"; do
-    idle_ticks[$name]=$(ticks "${idle_pid[$name]}")
-    idle_switches[$name]=$(switches "${idle_pid[$name]}")
-  done
+  t0=$(ticks "$pid")
+  switches "$pid" >"$work/switches.$1.before"
   sleep "$idle"
-  for name in "${!idle_pid[@]}"; do
-    pid="${idle_pid[$name]}"
-    if [ -n "$(state "$pid")" ]; then
-      echo $(($(ticks "$pid") - idle_ticks[$name])) >"$work/ticks.$name"
-      echo $(($(switches "$pid") - idle_switches[$name])) >"$work/switches.$name"
-    fi
-    stop_program "$pid"
-  done
+  if [ -n "$(state "$pid")" ]; then
+    echo $(($(ticks "$pid") - t0)) >"$work/ticks.$1"
+    switches "$pid" >"$work/switches.$1.after"
+    woken "$work/switches.$1.before" "$work/switches.$1.after" >"$work/switches.$1"
+  fi
+  stop_program "$pid"
 }
-quiet=()
-for name in "${viewers[@]}"; do [ "$name" = conky ] || quiet+=("$name"); done
-idle_watch "${quiet[@]}"
-[ "$with_peers" = 0 ] || idle_watch conky
+for name in "${viewers[@]}"; do idle_watch "$name"; done
 
 ms() { figure "$work/maker.json" "$1" cpu ms; }
 us() { figure "$work/maker.json" "$1" cpu us; }
