@@ -314,7 +314,7 @@ done
 if [ "$with_peers" != 0 ]; then
   awk -v m="$(median_of "$work/paint.KALMORAM")" -v ml="$(least_of "$work/paint.KALMORAM")" \
     -v f="$(median_of "$work/paint.feh")" -v fl="$(least_of "$work/paint.feh")" 'BEGIN {
-    printf "| KALMORAM KALMORAM photo.jpg (6000 × 4000), exec → photo shown | %s | %s | | | | | |\n",
+    printf "| KALMORAM photo.jpg (6000 × 4000), exec → photo shown | %s | %s | | | | | |\n",
       m == "" ? "—" : sprintf("%.1f ms (%.1f)", m, ml), m == "" || f + 0 <= 0 ? "—" : sprintf("%.2f ×", m / f)
     printf "| feh photo.jpg, exec → photo shown | %s | 1.00 × | | | | | |\n", f == "" ? "—" : sprintf("%.1f ms (%.1f)", f, fl)
   }'
