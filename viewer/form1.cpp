@@ -64,7 +64,7 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::ProgramName());
-    setWindowIcon(platform::ProgramIcon(platform::Program::Viewer));
+    setWindowIcon(platform::WindowIcon(platform::Program::Viewer));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
