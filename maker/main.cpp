@@ -1,3 +1,4 @@
+#include "calendar/shown_holidays.h"
 #include "frm_main.h"
 #include "image_loading.h"
 #include "platform/data_folder.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Maker);
     kalmora::platform::SystemClock clock;
     kalmora::platform::QtDialogs dialogs;
+    kalmora::calendar::LoadHolidayFile(kalmora::platform::ApplicationFolder());
     kalmora::maker::frmMain window(
         { kalmora::platform::ApplicationFolder(), clock, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
     window.show();
