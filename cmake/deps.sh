@@ -6,7 +6,7 @@ kalmora_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont fonts-liberation
+  fonts-ipafont fonts-liberation qt6-translations-l10n
   xvfb xauth openbox xdotool x11-utils imagemagick jq
   desktop-file-utils appstream dpkg-dev file
 )

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/image_files.h"
 #include "platform/session_platform.h"
+#include "platform/toolkit_translations.h"
 #include "viewer/form1.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     kalmora::platform::PreferX11OnWayland();
     QApplication app(argc, argv);
+    kalmora::platform::InstallToolkitTranslations(app);
     kalmora::platform::ConfigureImageReading();
     kalmora::platform::InstallFontSubstitutions();
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Viewer);
