@@ -187,7 +187,34 @@ void frmMain::Form_Load()
     m_picture1->setGeometry(QRect(QPoint(0, 0), m_base->size()));
     setWindowTitle(texts::kProductCaption);
     setSelectionVisible(false);
+    ShowSettingsDialog();
+}
+
+void frmMain::ShowSettingsDialog()
+{
+    // The dialog belongs to this window: with this window's native window as its transient parent,
+    // window managers keep it above this window, leave it out of the task bar, and minimise and
+    // restore it together with this window. The native window is made now, before either is shown,
+    // because the relation is declared when the dialog is mapped.
+    winId();
+    m_sub->winId();
+    if (m_sub->windowHandle() && windowHandle())
+        m_sub->windowHandle()->setTransientParent(windowHandle());
     m_sub->show();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Not every window manager minimises, restores and stacks a transient dialog with its owner;
+    // whenever this window comes back or to the front, so does the dialog (without the focus).
+    const bool back = event->type() == QEvent::WindowStateChange && !isMinimized();
+    const bool front = event->type() == QEvent::ActivationChange && isActiveWindow();
+    if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()) {
+        if (m_sub->isMinimized())
+            m_sub->showNormal();
+        m_sub->raise();
+    }
 }
 
 void frmMain::PlaceWindow()

@@ -80,6 +80,7 @@ public:
     QMenu *fileMenu() const { return m_mfile; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -97,6 +98,7 @@ private:
     void ShowFilePopup(const QPoint &globalPos);
     void EndCommand();
     void PlaceWindow();
+    void ShowSettingsDialog();
     void FinishPlacement();
 
     void Picture1_MouseDown(Qt::MouseButton button, float x, float y);

@@ -104,7 +104,7 @@ void frmMain::LoadDroppedImage(const QMimeData *data)
 
 void frmMain::UpdateScrollBars()
 {
-    if (windowTitle() == texts::kProductCaption) {
+    if (!m_state.ImageLoaded) {
         m_hScroll1->setEnabled(false);
         m_vScroll1->setEnabled(false);
         return;

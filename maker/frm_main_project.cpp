@@ -5,6 +5,7 @@
 #include "frm_sub.h"
 #include "maker_texts.h"
 #include "platform/numbers.h"
+#include "platform/system_errors.h"
 #include "preview_box.h"
 #include "project_name.h"
 #include "project_writer.h"
@@ -19,7 +20,7 @@ namespace kalmora::maker
 
 void frmMain::CreateCalendarProject()
 {
-    if (windowTitle() == texts::kProductCaption)
+    if (!m_state.ImageLoaded)
         return;
     QDir().mkpath(store::ProjectFolder(m_context.appDir));
     QDir().mkpath(store::PictureFolder(m_context.appDir));
@@ -52,7 +53,9 @@ void frmMain::CreateCalendarProject()
         const QString &text = failure.what == ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                  : texts::kProjectWriteFailed;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
+            text.arg(failure.path, platform::DescribeSystemError(failure.detail)) + QLatin1Char('\n')
+                + texts::kNothingChanged,
+            texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

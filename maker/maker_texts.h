@@ -8,7 +8,7 @@
 namespace kalmora::maker::texts
 {
 
-// The caption of both windows; while the main window carries it, no image has been loaded yet.
+// The caption of both windows; the main window carries it until the first image is loaded.
 inline const QString kProductCaption = QStringLiteral("かるもら～");
 // Title of the maker's message boxes.
 inline const QString kProgramName = QStringLiteral("KALMORAM");

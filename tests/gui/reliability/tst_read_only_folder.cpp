@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <cerrno>
 
 using namespace kalmora;
 using namespace kalmora::testsupport;
@@ -76,6 +77,9 @@ private slots:
         const QStringList messages = maker.dialogs.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0] != maker::texts::kCreated, qPrintable(messages[0]));
+        // Said in Japanese, with the system's own words kept beside.
+        QVERIFY2(messages[0].contains(QStringLiteral("読み取り専用のファイルシステムです。 (") + qt_error_string(EROFS)),
+            qPrintable(messages[0]));
         QVERIFY(!QFileInfo::exists(store::ProjectFilePath(maker.app.path(), QStringLiteral("読めるだけ"))));
         maker.window.reset();
         QVERIFY(mount.setReadOnly(false));

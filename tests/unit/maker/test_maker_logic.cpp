@@ -10,6 +10,7 @@
 #include "project_name.h"
 #include "selection_geometry.h"
 #include "selection_status.h"
+#include "startup_arguments.h"
 #include "window_placement.h"
 
 #include <QtTest>
@@ -51,6 +52,8 @@ private slots:
     void projectName_data();
     void projectName();
     void defaultProjectName();
+    void startupImagePath_data();
+    void startupImagePath();
     void folderOfPath_data();
     void folderOfPath();
     void previewStretchesSelection();
@@ -410,6 +413,29 @@ void MakerLogicTest::defaultProjectName()
 {
     QCOMPARE(DefaultProjectName(QDateTime(QDate(2004, 5, 12), QTime(15, 30, 45))), QStringLiteral("20040512153045"));
     QCOMPARE(DefaultProjectName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("20260102030405"));
+}
+
+void MakerLogicTest::startupImagePath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    // Started in /home/u/pics.
+    QTest::newRow("no argument") << QStringList { "KALMORAM" } << QString();
+    QTest::newRow("empty argument") << QStringList { "KALMORAM", "" } << QString();
+    QTest::newRow("relative") << QStringList { "KALMORAM", "photo.jpg" } << QStringLiteral("/home/u/pics/photo.jpg");
+    QTest::newRow("parent folder") << QStringList { "KALMORAM", "../a/b.png" } << QStringLiteral("/home/u/a/b.png");
+    QTest::newRow("absolute") << QStringList { "KALMORAM", "/tmp/x y.bmp" } << QStringLiteral("/tmp/x y.bmp");
+    QTest::newRow("file url") << QStringList { "KALMORAM", "file:///tmp/%E5%86%99%E7%9C%9F%201.jpg" }
+                              << QStringLiteral("/tmp/写真 1.jpg");
+    QTest::newRow("only the first") << QStringList { "KALMORAM", "a.jpg", "b.jpg" }
+                                    << QStringLiteral("/home/u/pics/a.jpg");
+}
+
+void MakerLogicTest::startupImagePath()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QCOMPARE(StartupImagePath(arguments, QStringLiteral("/home/u/pics")), expected);
 }
 
 void MakerLogicTest::folderOfPath_data()
