@@ -109,7 +109,9 @@ void frmMain::BuildControls()
     place(m_box1, "Box_1", 0, 0, 2100, 2040);
     m_lbox0 = new GrabArea(m_picture1);
     place(m_lbox0, "LBox_0", 255, 165, 660, 615);
-    m_lXY = new QLabel(m_picture1);
+    // The status text stands at the canvas's top-left corner and scrolls with it, but lies on the
+    // viewport, so that an image narrower or lower than the text does not cut it.
+    m_lXY = new QLabel(m_base);
     place(m_lXY, "lXY", 360, 90, 1275, 210);
     m_lXY->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lXY->setAttribute(Qt::WA_TranslucentBackground);
@@ -161,7 +163,7 @@ void frmMain::BuildMenus()
 void frmMain::Form_Load()
 {
     const auto &tpp = m_context.tpp;
-    m_lXY->move(0, 0);
+    FollowCanvas();
     shapes::InitShapeRegions();
     m_state.FrameColors = DefaultFrameColors();
     m_state.FixedSelectionSize = 0;
@@ -264,6 +266,13 @@ void frmMain::resizeEvent(QResizeEvent *event)
     FinishPlacement();
 }
 
+void frmMain::FollowCanvas()
+{
+    m_lXY->move(m_picture1->pos());
+    m_lXY->setVisible(!m_picture1->isHidden());
+    m_lXY->raise();
+}
+
 void frmMain::Form_Resize()
 {
     LayoutClientArea();
@@ -340,6 +349,12 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == m_client)
             Form_Resize();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_picture1)
+            FollowCanvas();
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:

@@ -95,6 +95,7 @@ private:
     void Form_Load();
     void Form_Resize();
     void LayoutClientArea();
+    void FollowCanvas();
     void ShowFilePopup(const QPoint &globalPos);
     void EndCommand();
     void PlaceWindow();

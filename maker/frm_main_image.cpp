@@ -80,6 +80,7 @@ void frmMain::LoadImageFile(const QString &path)
     setSelectionVisible(false);
     m_sub->Picture2()->setPicture({});
     m_picture1->show();
+    FollowCanvas();
     {
         BusyCursor busy;
         ApplyImageScale(ScaleOfIndex(m_sub->Combo4()->currentIndex()));

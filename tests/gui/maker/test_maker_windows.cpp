@@ -106,7 +106,7 @@ void MakerWindowsTest::controlsNestedAndCaptioned()
     // Containers as on screen.
     const std::pair<const char *, const char *> mainNesting[] = { { "Base", "clientArea" }, { "Picture1", "Base" },
         { "bPic", "Base" }, { "Box_0", "Base" }, { "LBox_1", "Base" }, { "Box_1", "Picture1" },
-        { "LBox_0", "Picture1" }, { "lXY", "Picture1" }, { "HScroll1", "clientArea" }, { "VScroll1", "clientArea" } };
+        { "LBox_0", "Picture1" }, { "lXY", "Base" }, { "HScroll1", "clientArea" }, { "VScroll1", "clientArea" } };
     for (const auto &[child, parent] : mainNesting)
         QCOMPARE(maker.main<QWidget>(child)->parentWidget()->objectName(), QString::fromLatin1(parent));
     // The canvas lies above what is drawn on the viewport itself.
