@@ -168,12 +168,14 @@ void frmMain::Form_Load()
     m_state.FrameColors = DefaultFrameColors();
     m_state.FixedSelectionSize = 0;
     m_state.ImageLoaded = false;
-    m_state.MovingSelection = false;
-    m_state.DrawingSelection = false;
+    m_state.selection.MovingSelection = false;
+    m_state.selection.DrawingSelection = false;
 
     // The calendar labels live in the settings dialog's preview, so the dialog is loaded here; its
     // own load handler runs its list handlers, which already need FrameColors.
-    m_sub = new frmSub(*this, m_state, m_context);
+    m_sub = new frmSub(this, m_state, m_context);
+    ConnectSettingsDialog();
+    m_sub->Load();
     m_sub->calendar()->CreateCalendarLabels();
     m_sub->calendar()->ShowCalendar(calendar::MonthKeyOf(m_context.clock.today()), 0, 1200, 1200, 7);
     for (QScrollBar *bar : { m_sub->HScroll1(), m_sub->VScroll1() }) {
@@ -217,6 +219,35 @@ void frmMain::changeEvent(QEvent *event)
             m_sub->showNormal();
         m_sub->raise();
     }
+}
+
+void frmMain::ConnectSettingsDialog()
+{
+    connect(m_sub, &frmSub::frameSizeChanged, this, [this](bool fixed) {
+        if (!selectionShown())
+            return;
+        if (fixed)
+            ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::frameColourChanged, this, &frmMain::setSelectionColour);
+    connect(m_sub, &frmSub::shapeChanged, this, [this] {
+        ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::scaleChanged, this, [this](int scale) {
+        // Without an image the scale waits for the next load.
+        if (!m_state.ImageLoaded)
+            return;
+        ApplyImageScale(scale);
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::coloursChanged, this, &frmMain::CopySelectionToPreview);
+    connect(m_sub, &frmSub::createRequested, this, &frmMain::CreateCalendarProject);
+    connect(m_sub, &frmSub::closed, this, [this] {
+        CloseVersionDialog();
+        close();
+    });
 }
 
 void frmMain::PlaceWindow()

@@ -83,12 +83,12 @@ void frmMain::LoadImageFile(const QString &path)
     FollowCanvas();
     {
         BusyCursor busy;
-        ApplyImageScale(ScaleOfIndex(m_sub->Combo4()->currentIndex()));
+        ApplyImageScale(m_sub->settings().scale);
     }
     UpdateScrollBars();
     store::WriteIni(m_context.appDir, "Dir", "IN", m_state.LastImageFolder);
     CopySelectionToPreview();
-    const int shape = m_sub->Combo3()->currentIndex();
+    const int shape = m_sub->settings().shape;
     shapes::SetShapeWindowSize(shape, m_sub->Picture2(), tpp);
     shapes::ApplyShapeRegion(shape, m_sub->Picture2(), m_context.dialogs);
 }
@@ -163,8 +163,9 @@ void frmMain::CopySelectionToPreview()
     PreviewBox *preview = m_sub->Picture2();
     preview->setPicture({});
     const auto &tpp = m_context.tpp;
-    const QRectF source(double(m_box.left) / tpp.x, double(m_box.top) / tpp.y, double(m_box.width) / tpp.x,
-        double(m_box.height) / tpp.y);
+    const TwipsRect &box = m_state.selection.box();
+    const QRectF source(
+        double(box.left) / tpp.x, double(box.top) / tpp.y, double(box.width) / tpp.x, double(box.height) / tpp.y);
     preview->setPicture(ComposePreview(
         m_picture1->picture(), source, preview->size(), platform::ToQColor(preview->backgroundColour())));
 }

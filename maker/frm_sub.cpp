@@ -2,7 +2,6 @@
 
 #include "colour_swatch.h"
 #include "compact_combo_style.h"
-#include "frm_main.h"
 #include "image_scale.h"
 #include "maker_state.h"
 #include "maker_texts.h"
@@ -33,9 +32,8 @@ constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 6975;
 } // namespace
 
-frmSub::frmSub(frmMain &main, MakerState &state, const MakerContext &context)
-    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_main(main)
+frmSub::frmSub(QWidget *owner, MakerState &state, const MakerContext &context)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_context(context)
 {
@@ -46,7 +44,6 @@ frmSub::frmSub(frmMain &main, MakerState &state, const MakerContext &context)
     // keep every caption inside its control.
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     BuildControls();
-    Form_Load();
 }
 
 frmSub::~frmSub() = default;
@@ -142,7 +139,7 @@ void frmSub::BuildControls()
     m_calendar = new calendar::CalendarLabels(m_picture2, calendar::CalendarHost::Maker, m_context.clock, tpp, this);
 
     connect(command2, &QPushButton::clicked, this, &frmSub::PickBackgroundColour);
-    connect(m_command1, &QPushButton::clicked, this, [this] { m_main.CreateCalendarProject(); });
+    connect(m_command1, &QPushButton::clicked, this, &frmSub::createRequested);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &frmSub::Combo1_Click);
     connect(m_combo2, &QComboBox::currentIndexChanged, this, &frmSub::Combo2_Click);
     connect(m_combo3, &QComboBox::currentIndexChanged, this, &frmSub::Combo3_Click);
@@ -154,7 +151,7 @@ void frmSub::BuildControls()
     }
 }
 
-void frmSub::Form_Load()
+void frmSub::Load()
 {
     const auto &tpp = m_context.tpp;
     const QSize outer(width() * tpp.x, height() * tpp.y);
@@ -198,18 +195,14 @@ void frmSub::Combo1_Click()
 {
     UpdatePreviewSize();
     m_state.FixedSelectionSize = m_combo1->currentIndex() == 1 ? 1 : 0;
-    if (m_main.selectionShown()) {
-        if (m_state.FixedSelectionSize != 0)
-            m_main.ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
-        m_main.CopySelectionToPreview();
-    }
+    emit frameSizeChanged(m_state.FixedSelectionSize != 0);
 }
 
 void frmSub::Combo2_Click()
 {
     const int index = m_combo2->currentIndex();
     if (index >= 0 && index < int(m_state.FrameColors.size()))
-        m_main.setSelectionColour(m_state.FrameColors[std::size_t(index)]);
+        emit frameColourChanged(m_state.FrameColors[std::size_t(index)]);
 }
 
 void frmSub::Combo3_Click()
@@ -218,16 +211,12 @@ void frmSub::Combo3_Click()
     shapes::SetShapeWindowSize(shape, m_picture2, m_context.tpp);
     shapes::ApplyShapeRegion(shape, m_picture2, m_context.dialogs);
     UpdatePreviewSize();
-    m_main.ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
-    m_main.CopySelectionToPreview();
+    emit shapeChanged(shape);
 }
 
 void frmSub::Combo4_Click()
 {
-    if (!m_state.ImageLoaded)
-        return;
-    m_main.ApplyImageScale(ScaleOfIndex(m_combo4->currentIndex()));
-    m_main.CopySelectionToPreview();
+    emit scaleChanged(ScaleOfIndex(m_combo4->currentIndex()));
 }
 
 void frmSub::PickBackgroundColour()
@@ -237,7 +226,7 @@ void frmSub::PickBackgroundColour()
         return;
     m_picture2->setBackgroundColour(std::uint32_t(chosen));
     m_label2->setColour(std::uint32_t(chosen));
-    m_main.CopySelectionToPreview();
+    emit coloursChanged();
 }
 
 void frmSub::PickCalendarColour(ColourSwatch *swatch)
@@ -249,7 +238,21 @@ void frmSub::PickCalendarColour(ColourSwatch *swatch)
     const calendar::CalendarColours colours = swatchColours();
     m_calendar->RecolourCalendar(0, false, colours);
     m_calendar->RecolourCalendar(1, true, colours);
-    m_main.CopySelectionToPreview();
+    emit coloursChanged();
+}
+
+MakerSettings frmSub::settings() const
+{
+    MakerSettings settings;
+    settings.shape = m_combo3->currentIndex();
+    settings.scale = ScaleOfIndex(m_combo4->currentIndex());
+    settings.frameColour = m_combo2->currentIndex();
+    settings.fixedFrame = m_combo1->currentIndex() == 1;
+    settings.background = m_label2->colour();
+    settings.colours = swatchColours();
+    settings.calendarX = m_hScroll1->value();
+    settings.calendarY = m_vScroll1->value();
+    return settings;
 }
 
 calendar::CalendarColours frmSub::swatchColours() const
@@ -284,8 +287,7 @@ void frmSub::closeEvent(QCloseEvent *event)
 {
     Unload();
     event->accept();
-    m_main.CloseVersionDialog();
-    m_main.close();
+    emit closed();
 }
 
 } // namespace kalmora::maker

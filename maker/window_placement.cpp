@@ -56,10 +56,18 @@ QRect MainWindowPlacement(const StoredMainPlacement &stored, int dialogOuterWidt
         const QPoint read = StoredPoint(stored.width, stored.height);
         size = QSize(read.x(), read.y());
     }
-    size = size.expandedTo(kMainMinimumOuter);
-    if (platform::LiesOnScreens(topLeft, size, screens))
+    const bool tooSmall = size.width() < kMainMinimumOuter.width() || size.height() < kMainMinimumOuter.height();
+    if (!tooSmall && platform::LiesOnScreens(topLeft, size, screens))
         return QRect(topLeft, size);
-    size = BoundWindowSize(size, kMainMinimumOuter, primary.size());
+    if (tooSmall || size.width() > primary.width() || size.height() > primary.height()) {
+        // A damaged size, or one from a larger monitor: the window opens where it opens the first
+        // time, beside the dialog, as large as the room there allows.
+        topLeft = primary.topLeft() + QPoint(dialogOuterWidth, 0);
+        QSize room(primary.width() - dialogOuterWidth, primary.height());
+        if (room.width() < kMainMinimumOuter.width())
+            room = primary.size();
+        size = BoundWindowSize(size, kMainMinimumOuter, room);
+    }
     return QRect(platform::KeepOnScreens(topLeft, size, primary, screens, ClampOntoScreen), size);
 }
 

@@ -41,9 +41,11 @@ QPoint ClampOntoScreen(QPoint position, QSize window, QSize screen);
 // The main window's outer rectangle. Without a stored position it opens at the right of the
 // settings dialog (left = `dialogOuterWidth`, top 0, on the primary screen); without a stored size
 // it keeps `designedOuter`. Stored numbers are read with the leading-number rule, non-numbers as 0.
-// The size is at least kMainMinimumOuter. A window that lies on `screens` as stored stays there
-// (a large window on a large second screen included); otherwise its size is bounded to `primary`
-// and it is clamped onto `primary`.
+// A window that lies on `screens` as stored stays there (a large window on a large second screen
+// included); one that does not is clamped onto `primary`. A stored size below kMainMinimumOuter
+// (damaged) or larger than `primary` (from a larger monitor) is not used as it stands: the window
+// then opens beside the dialog as on a first start, bounded to the room there (to `primary` when
+// that room is too small) and to at least kMainMinimumOuter.
 QRect MainWindowPlacement(const StoredMainPlacement &stored, int dialogOuterWidth, QSize designedOuter,
     const QRect &primary, const std::vector<QRect> &screens);
 

@@ -215,6 +215,38 @@ bool IconCutShort(const Bytes &b)
     return false;
 }
 
+// The number after "<name>_<what> " in an X bitmap's #define lines; -1 when it is not there.
+qint64 XbmDefine(QByteArrayView data, QByteArrayView what)
+{
+    const qsizetype at = data.indexOf(what);
+    if (at < 0)
+        return -1;
+    qint64 value = 0;
+    qsizetype i = at + what.size();
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t'))
+        ++i;
+    const qsizetype digits = i;
+    while (i < data.size() && data[i] >= '0' && data[i] <= '9' && value < (qint64(1) << 40))
+        value = value * 10 + (data[i++] - '0');
+    return i > digits ? value : -1;
+}
+
+// An X bitmap (C source: two #defines and an array of hexadecimal bytes) must hold one byte per
+// eight pixels of every row.
+bool XbmCutShort(QByteArrayView data)
+{
+    const qint64 width = XbmDefine(data, "_width");
+    const qint64 height = XbmDefine(data, "_height");
+    const qsizetype open = data.indexOf('{');
+    if (width <= 0 || height <= 0 || open < 0)
+        return false; // not a bitmap the reader takes
+    const qint64 needed = (width + 7) / 8 * height;
+    qint64 found = 0;
+    for (qsizetype at = data.indexOf("0x", open); at >= 0 && found < needed; at = data.indexOf("0x", at + 2))
+        ++found;
+    return found < needed;
+}
+
 } // namespace
 
 bool IsPictureCutShort(QByteArrayView data)
@@ -230,6 +262,8 @@ bool IsPictureCutShort(QByteArrayView data)
         return GifCutShort(b);
     if (b.startsWith(QByteArrayView("\0\0\1\0", 4)) || b.startsWith(QByteArrayView("\0\0\2\0", 4)))
         return IconCutShort(b);
+    if (data.startsWith("#define"))
+        return XbmCutShort(data);
     return false;
 }
 

@@ -12,8 +12,8 @@ namespace kalmora::platform::texts
 inline const QString kFileMissing = QStringLiteral("ファイルが見つかりません。");
 inline const QString kFileIsFolder = QStringLiteral("フォルダーです。画像ファイルではありません。");
 inline const QString kFileEmpty = QStringLiteral("ファイルが空です (0 バイト)。");
-inline const QString kPictureCutShort
-    = QStringLiteral("画像ファイルが途中で切れています。コピーや保存が最後まで終わっていない可能性があります。");
+inline const QString kPictureCutShort = QStringLiteral(
+    "画像ファイルが途中で切れているか、壊れています。コピーや保存が最後まで終わっていない可能性があります。");
 inline const QString kPictureTooLarge = QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)。");
 // %1: the reader's own description.
 inline const QString kPictureUnreadable = QStringLiteral("画像として読み込めませんでした (%1)。");

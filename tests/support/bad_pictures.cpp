@@ -287,7 +287,7 @@ QStringList PhotoFormats()
 {
     return { QStringLiteral("bmp"), QStringLiteral("bmp-rle8"), QStringLiteral("jpg"),
         QStringLiteral("jpg-progressive"), QStringLiteral("jpg-thumbnail"), QStringLiteral("png"),
-        QStringLiteral("gif"), QStringLiteral("ico") };
+        QStringLiteral("gif"), QStringLiteral("ico"), QStringLiteral("xbm") };
 }
 
 PictureCorpus MakePictureCorpus(const QString &folder)

@@ -26,8 +26,8 @@ struct PictureCorpus {
 
 // A photo-sized picture (320 x 240 pixels of smooth colours) in one of the formats "bmp",
 // "bmp-rle8" (run-length coded), "jpg", "jpg-progressive", "jpg-thumbnail" (an embedded thumbnail
-// in front of the picture, as cameras write), "png", "gif" and "ico". Cut anywhere in its pixel
-// data, the readers still return a whole picture with the missing part filled in.
+// in front of the picture, as cameras write), "png", "gif", "ico" and "xbm" (an X bitmap, text). Cut anywhere in its
+// pixel data, the readers still return a whole picture with the missing part filled in.
 QByteArray PhotoFile(const QString &format);
 QStringList PhotoFormats();
 

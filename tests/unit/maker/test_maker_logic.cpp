@@ -151,7 +151,7 @@ void MakerLogicTest::mainPlacement_data()
     QTest::newRow("top missing uses default place")
         << StoredMainPlacement { "100", "", "6000", "5000" } << QRect(4380, 0, 6000, 5000);
     QTest::newRow("larger than the screen")
-        << StoredMainPlacement { "0", "0", "20000", "12000" } << QRect(0, 0, 15360, 11520);
+        << StoredMainPlacement { "0", "0", "20000", "12000" } << QRect(4380, 0, 10980, 11520);
     QTest::newRow("not numbers") << StoredMainPlacement { "abc", "12ab", "", "" } << QRect(0, 12, 5400, 4800);
     QTest::newRow("spaces and fractions")
         << StoredMainPlacement { " 1200 ", "300.5", "", "" } << QRect(1200, 300, 5400, 4800);
@@ -171,47 +171,56 @@ void MakerLogicTest::boundedPlacement_data()
     QTest::addColumn<StoredMainPlacement>("stored");
     QTest::addColumn<QRect>("expected");
     // The primary screen comes first. 1280 x 800 pixels is 19200 x 12000 twips, 1024 x 768 is
-    // 15360 x 11520; the smallest window is 3600 x 2700 twips.
+    // 15360 x 11520; the smallest window is 3600 x 2700 twips, the dialog 4380 twips wide.
     const QRect laptop(0, 0, 19200, 12000);
     const QList<QRect> one { laptop };
     const QString max = QStringLiteral("2147483647");
     const QString min = QStringLiteral("-2147483648");
+    // A stored size that cannot be right opens the window beside the dialog (4380 twips wide), as
+    // large as the room there: 14820 x 12000 on this screen.
+    const QRect besideDialog(4380, 0, 14820, 12000);
     QTest::newRow("size from a 4K monitor")
-        << one << StoredMainPlacement { "4380", "0", "28800", "16200" } << QRect(0, 0, 19200, 12000);
-    QTest::newRow("int max size") << one << StoredMainPlacement { "0", "0", max, max } << QRect(0, 0, 19200, 12000);
-    QTest::newRow("int max everything") << one << StoredMainPlacement { max, max, max, max }
-                                        << QRect(0, 0, 19200, 12000);
-    QTest::newRow("int min size") << one << StoredMainPlacement { "100", "200", min, min }
-                                  << QRect(100, 200, 3600, 2700);
-    QTest::newRow("int min everything") << one << StoredMainPlacement { min, min, min, min } << QRect(0, 0, 3600, 2700);
-    QTest::newRow("15 x 15 sliver") << one << StoredMainPlacement { "300", "300", "15", "15" }
-                                    << QRect(300, 300, 3600, 2700);
-    QTest::newRow("negative size") << one << StoredMainPlacement { "300", "300", "-6000", "-4000" }
-                                   << QRect(300, 300, 3600, 2700);
-    QTest::newRow("zero size") << one << StoredMainPlacement { "300", "300", "0", "0" } << QRect(300, 300, 3600, 2700);
+        << one << StoredMainPlacement { "4380", "0", "28800", "16200" } << besideDialog;
+    QTest::newRow("int max size") << one << StoredMainPlacement { "0", "0", max, max } << besideDialog;
+    QTest::newRow("int max everything") << one << StoredMainPlacement { max, max, max, max } << besideDialog;
     QTest::newRow("too wide only") << one << StoredMainPlacement { "9000", "3000", "25000", "6000" }
-                                   << QRect(0, 3000, 19200, 6000);
+                                   << QRect(4380, 0, 14820, 6000);
+    const QRect smallest(4380, 0, 3600, 2700);
+    QTest::newRow("int min size") << one << StoredMainPlacement { "100", "200", min, min } << smallest;
+    QTest::newRow("int min everything") << one << StoredMainPlacement { min, min, min, min } << smallest;
+    QTest::newRow("15 x 15 sliver") << one << StoredMainPlacement { "300", "300", "15", "15" } << smallest;
+    QTest::newRow("negative size") << one << StoredMainPlacement { "300", "300", "-6000", "-4000" } << smallest;
+    QTest::newRow("zero size") << one << StoredMainPlacement { "300", "300", "0", "0" } << smallest;
+    // A sound size keeps its place: as stored on the screen, clamped onto it otherwise.
     QTest::newRow("fits, kept as stored")
         << one << StoredMainPlacement { "1000", "1000", "9000", "6000" } << QRect(1000, 1000, 9000, 6000);
-    // A screen smaller than the smallest window: the screen wins.
+    QTest::newRow("fits, int min place") << one << StoredMainPlacement { min, min, "9000", "6000" }
+                                         << QRect(0, 0, 9000, 6000);
+    QTest::newRow("fits, int max place") << one << StoredMainPlacement { max, max, "9000", "6000" }
+                                         << QRect(10200, 6000, 9000, 6000);
+    QTest::newRow("as large as the screen")
+        << one << StoredMainPlacement { "0", "0", "19200", "12000" } << QRect(0, 0, 19200, 12000);
+    // A screen smaller than the smallest window and the dialog: the screen wins.
     QTest::newRow("tiny screen") << QList<QRect> { QRect(0, 0, 3000, 2250) }
                                  << StoredMainPlacement { "0", "0", "15", "15" } << QRect(0, 0, 3000, 2250);
     // Two screens: a large window that lies wholly on the large second screen stays there; the same
-    // size reaching past it is bounded to the primary screen and clamped onto it.
+    // size reaching past it, or with that screen gone, opens beside the dialog on the primary one.
     const QList<QRect> two { QRect(0, 0, 15360, 11520), QRect(15360, 0, 57600, 32400) };
     QTest::newRow("large window on the large second screen")
         << two << StoredMainPlacement { "15360", "0", "28800", "16200" } << QRect(15360, 0, 28800, 16200);
     QTest::newRow("large window reaching off the second screen")
-        << two << StoredMainPlacement { "60000", "0", "28800", "16200" } << QRect(0, 0, 15360, 11520);
+        << two << StoredMainPlacement { "60000", "0", "28800", "16200" } << QRect(4380, 0, 10980, 11520);
     QTest::newRow("second screen unplugged")
         << QList<QRect> { QRect(0, 0, 15360, 11520) } << StoredMainPlacement { "15360", "0", "28800", "16200" }
-        << QRect(0, 0, 15360, 11520);
+        << QRect(4380, 0, 10980, 11520);
     // A primary screen right of a secondary one (negative x on the desktop).
     const QList<QRect> leftOfPrimary { QRect(0, 0, 19200, 12000), QRect(-15360, 0, 15360, 11520) };
     QTest::newRow("huge window, secondary at the left")
-        << leftOfPrimary << StoredMainPlacement { "-15360", "0", max, max } << QRect(0, 0, 19200, 12000);
+        << leftOfPrimary << StoredMainPlacement { "-15360", "0", max, max } << besideDialog;
     QTest::newRow("int min, secondary at the left")
-        << leftOfPrimary << StoredMainPlacement { min, min, min, min } << QRect(0, 0, 3600, 2700);
+        << leftOfPrimary << StoredMainPlacement { min, min, min, min } << smallest;
+    QTest::newRow("sound window on the secondary at the left")
+        << leftOfPrimary << StoredMainPlacement { "-15000", "100", "9000", "6000" } << QRect(-15000, 100, 9000, 6000);
 }
 
 void MakerLogicTest::boundedPlacement()

@@ -50,7 +50,11 @@ private slots:
             QTest::addRow("%s cut to two thirds", name.constData()) << photo.left(photo.size() * 2 / 3) << true;
             // The last two bytes: a GIF's last sub-block end and trailer, a JPEG's end marker, the
             // end of a PNG's end chunk, a bitmap's last pixel or end-of-bitmap code.
-            QTest::addRow("%s without its last two bytes", name.constData()) << photo.chopped(2) << true;
+            if (format == QLatin1String("xbm"))
+                QTest::addRow("%s without its last byte value", name.constData())
+                    << photo.left(photo.lastIndexOf("0x")) << true;
+            else
+                QTest::addRow("%s without its last two bytes", name.constData()) << photo.chopped(2) << true;
         }
     }
     void cutPhotos()
