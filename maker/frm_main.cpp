@@ -8,6 +8,7 @@
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
+#include "platform/owner_stacking.h"
 #include "platform/screens.h"
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
@@ -191,20 +192,27 @@ void frmMain::Form_Load()
     m_picture1->setGeometry(QRect(QPoint(0, 0), m_base->size()));
     setWindowTitle(texts::kProductCaption);
     setSelectionVisible(false);
-    ShowSettingsDialog();
+    // The settings dialog is shown together with this window (showEvent).
+    m_subPending = true;
 }
 
 void frmMain::ShowSettingsDialog()
 {
-    // The dialog belongs to this window: with this window's native window as its transient parent,
-    // window managers keep it above this window, leave it out of the task bar, and minimise and
-    // restore it together with this window. The native window is made now, before either is shown,
-    // because the relation is declared when the dialog is mapped.
-    winId();
+    // The dialog belongs to this window: with this window as its transient parent, window
+    // managers keep it above this window, leave it out of the task bar, and minimise and restore it
+    // together with this window. A manager reads that relation when it maps the dialog and finds
+    // the owner only if the owner is mapped already, so the dialog is shown right after this
+    // window, never before it.
+    if (!m_subPending)
+        return;
+    m_subPending = false;
     m_sub->winId();
     if (m_sub->windowHandle() && windowHandle())
         m_sub->windowHandle()->setTransientParent(windowHandle());
     m_sub->show();
+    // Where the manager lets this window be raised over its dialog all the same, the dialog
+    // comes back on top.
+    new platform::OwnerStacking(m_sub, this);
 }
 
 void frmMain::changeEvent(QEvent *event)
@@ -260,7 +268,12 @@ void frmMain::PlaceWindow()
     stored.height = store::ReadIni(m_context.appDir, "Location", "MHeight");
     const QRect outer = frameGeometry();
     const QSize designedOuter(outer.width() * tpp.x, outer.height() * tpp.y);
-    const QRect placement = MainWindowPlacement(stored, m_sub->frameGeometry().width() * tpp.x, designedOuter,
+    // The dialog is shown after this window, so its frame may not be known yet: the window manager
+    // frames both windows alike.
+    int dialogOuterWidth = m_sub->frameGeometry().width();
+    if (dialogOuterWidth == m_sub->width())
+        dialogOuterWidth += outer.width() - width();
+    const QRect placement = MainWindowPlacement(stored, dialogOuterWidth * tpp.x, designedOuter,
         platform::PrimaryScreenTwips(tpp), platform::ScreenRectsTwips(tpp));
     if (placement.size() != designedOuter) {
         const QSize wanted = PixelRect(0, 0, placement.width(), placement.height(), tpp).size();
@@ -282,6 +295,7 @@ void frmMain::FinishPlacement()
 void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    ShowSettingsDialog();
     FinishPlacement();
 }
 

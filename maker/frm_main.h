@@ -42,8 +42,8 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window and runs its load handler: the settings dialog is created and shown, the
-    // placement restored. The caller shows the main window afterwards.
+    // Builds the window and runs its load handler: the settings dialog is created, the placement
+    // restored. The caller shows the main window afterwards, which shows the dialog with it.
     explicit frmMain(const MakerContext &context, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -122,6 +122,7 @@ private:
     qint64 m_canvasSourceKey = 0;
     bool m_unloading = false;
     bool m_placementPending = false; // placed again once the window frame is known
+    bool m_subPending = false; // the settings dialog waits for this window to be shown
     bool m_statusSized = false; // the status label has the size of the widest status text
 
     QWidget *m_client = nullptr;

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace kalmora::maker
 {
@@ -30,6 +32,33 @@ namespace
 // Client area as designed, twips.
 constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 6975;
+// Widens a list whose longest item does not fit its text field ("角丸四角(小)" in the designed
+// 78 pixels): to the right as far as its frame allows, then to the left up to its caption.
+void FitToItems(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const int room
+        = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    int needed = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        needed = std::max(needed, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    if (needed <= room)
+        return;
+    QRect place = combo->geometry();
+    QWidget *frame = combo->parentWidget();
+    place.setRight(std::min(frame->contentsRect().right() - 1, place.right() + needed - room));
+    int leftmost = 0;
+    for (const QLabel *caption : frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = caption->geometry();
+        if (at.right() < combo->x() && at.bottom() >= place.top() && at.top() <= place.bottom())
+            leftmost = std::max(leftmost, at.right() + 1);
+    }
+    const int stillMissing = needed - room - (place.width() - combo->width());
+    place.setLeft(std::max(leftmost, place.left() - std::max(0, stillMissing)));
+    combo->setGeometry(place);
+}
+
 } // namespace
 
 frmSub::frmSub(QWidget *owner, MakerState &state, const MakerContext &context)
@@ -167,6 +196,7 @@ void frmSub::Load()
         combo->clear();
         combo->addItems(items);
         combo->setCurrentIndex(0);
+        FitToItems(combo);
     };
     fill(m_combo1, texts::kFrameSizeItems);
     m_state.FixedSelectionSize = 0;

@@ -1,0 +1,110 @@
+#include "platform/owner_stacking.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace kalmora::platform
+{
+
+namespace
+{
+
+xcb_connection_t *X11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool ShownAndNotMinimised(const QWidget *w)
+{
+    return w && w->isVisible() && !w->isMinimized() && w->testAttribute(Qt::WA_WState_Created);
+}
+
+} // namespace
+
+OwnerStacking::OwnerStacking(QWidget *dialog, QWidget *owner)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_owner(owner)
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection)
+        return;
+    static const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    m_stackingAtom = atom ? atom->atom : 0;
+    std::free(atom);
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Property changes of the root window reach this client only if it asks for them; the toolkit's
+    // own event mask on the root is kept.
+    xcb_get_window_attributes_reply_t *attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, m_root), nullptr);
+    const quint32 mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+OwnerStacking::~OwnerStacking()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool OwnerStacking::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (m_stackingAtom == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+    if (property->window != m_root || property->atom != m_stackingAtom || m_pending)
+        return false;
+    // Several changes come in a burst; the order is read once they have settled.
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pending = false;
+        restack();
+    });
+    return false;
+}
+
+bool OwnerStacking::restack()
+{
+    xcb_connection_t *connection = X11Connection();
+    if (!connection || m_stackingAtom == 0 || !ShownAndNotMinimised(m_dialog) || !ShownAndNotMinimised(m_owner))
+        return false;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, m_root, m_stackingAtom, XCB_ATOM_WINDOW, 0, 65536), nullptr);
+    if (!reply)
+        return false;
+    const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));
+    const auto dialog = xcb_window_t(m_dialog->winId());
+    const auto owner = xcb_window_t(m_owner->winId());
+    int dialogAt = -1;
+    int ownerAt = -1;
+    for (int i = 0; i < count; ++i) {
+        if (windows[i] == dialog)
+            dialogAt = i;
+        else if (windows[i] == owner)
+            ownerAt = i;
+    }
+    std::free(reply);
+    // Bottom first: the owner above the dialog has the higher index.
+    if (dialogAt < 0 || ownerAt < dialogAt)
+        return false;
+    m_dialog->raise();
+    return true;
+}
+
+} // namespace kalmora::platform
