@@ -206,9 +206,9 @@ void frmMain::ShowSettingsDialog()
     if (!m_subPending)
         return;
     m_subPending = false;
-    m_sub->winId();
-    if (m_sub->windowHandle() && windowHandle())
-        m_sub->windowHandle()->setTransientParent(windowHandle());
+    // (The toolkit makes a window with a parent widget transient for the parent's window when it
+    // creates it, at this show; asking for its native window earlier would make every sibling of
+    // the dialog, the menu bar and the client area, a native window of its own.)
     m_sub->show();
     // Where the manager lets this window be raised over its dialog all the same, the dialog
     // comes back on top.
@@ -252,6 +252,12 @@ void frmMain::ConnectSettingsDialog()
     });
     connect(m_sub, &frmSub::coloursChanged, this, &frmMain::CopySelectionToPreview);
     connect(m_sub, &frmSub::createRequested, this, &frmMain::CreateCalendarProject);
+    // The two windows go and come back together: a dialog minimised on its own would leave no way
+    // back (it has no task bar entry, and "表示" is switched off).
+    connect(m_sub, &frmSub::minimised, this, [this] {
+        if (!isMinimized())
+            showMinimized();
+    });
     connect(m_sub, &frmSub::closed, this, [this] {
         CloseVersionDialog();
         close();

@@ -313,6 +313,13 @@ void frmSub::Unload()
     hide();
 }
 
+void frmSub::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        emit minimised();
+}
+
 void frmSub::closeEvent(QCloseEvent *event)
 {
     Unload();

@@ -84,8 +84,11 @@ signals:
     void createRequested();
     // The dialog was closed by the user; the maker ends.
     void closed();
+    // The dialog was minimised (by the window manager: it has no button for it).
+    void minimised();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -200,10 +200,10 @@ void TestE2eMakerWindows::dialogStaysWithItsMainWindow()
     QVERIFY(session.xdotool({ "windowactivate", QString::number(main) }));
     QVERIFY2(WaitUntil(both, 5000), "the dialog did not come back with its main window");
 
-    // The dialog minimised on its own (from the window manager's menu or keys): bringing the main
-    // window back brings it back too.
+    // The dialog minimised on its own (from the window manager's menu or keys): the main window
+    // goes with it, and bringing the main window back brings both back.
     QVERIFY(session.xdotool({ "windowminimize", QString::number(dialog) }));
-    QVERIFY(WaitUntil([&] { return !session.isViewable(dialog); }, 5000));
+    QVERIFY(WaitUntil([&] { return !session.isViewable(dialog) && !session.isViewable(main); }, 5000));
     QVERIFY(session.xdotool({ "windowactivate", QString::number(main) }));
     QVERIFY2(WaitUntil(both, 5000), "the minimised dialog did not come back");
 }
