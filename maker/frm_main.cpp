@@ -17,6 +17,7 @@
 #include "version_dialog.h"
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -222,7 +223,9 @@ void frmMain::changeEvent(QEvent *event)
     // whenever this window comes back or to the front, so does the dialog (without the focus).
     const bool back = event->type() == QEvent::WindowStateChange && !isMinimized();
     const bool front = event->type() == QEvent::ActivationChange && isActiveWindow();
-    if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()) {
+    // A modal box or dialog is left on top.
+    if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
+        && !QApplication::activeModalWidget()) {
         if (m_sub->isMinimized())
             m_sub->showNormal();
         m_sub->raise();

@@ -1,5 +1,6 @@
 #include "platform/owner_stacking.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
@@ -82,6 +83,9 @@ bool OwnerStacking::restack()
 {
     xcb_connection_t *connection = X11Connection();
     if (!connection || m_stackingAtom == 0 || !ShownAndNotMinimised(m_dialog) || !ShownAndNotMinimised(m_owner))
+        return false;
+    // A modal box or dialog stands above both; raising the dialog would cover it.
+    if (QApplication::activeModalWidget())
         return false;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, m_root, m_stackingAtom, XCB_ATOM_WINDOW, 0, 65536), nullptr);

@@ -21,7 +21,7 @@ class OwnerStacking final : public QObject, public QAbstractNativeEventFilter
 public:
     // Watches from now on until destroyed (it is a child of `dialog`). Neither window is shown,
     // moved or given the focus; only the dialog is raised, and only while both are shown and not
-    // minimised.
+    // minimised and no modal window of the program is open.
     OwnerStacking(QWidget *dialog, QWidget *owner);
     ~OwnerStacking() override;
 
