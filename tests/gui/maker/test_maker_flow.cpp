@@ -47,6 +47,7 @@ private slots:
     void movingTheBox();
     void boxLeftOfImageShowsDigitsWithoutSign();
     void statusTextAlwaysFitsItsLabel();
+    void statusTextWholeOnNarrowImage();
     void nothingBeforeAnImage();
     void createWithDefaultName();
     void createTwiceResetsWindowPosition();
@@ -389,6 +390,28 @@ void MakerFlowTest::statusTextAlwaysFitsItsLabel()
         QVERIFY2(status->width() >= status->sizeHint().width(), qPrintable(status->text()));
         QVERIFY(status->height() >= status->sizeHint().height());
     }
+}
+
+void MakerFlowTest::statusTextWholeOnNarrowImage()
+{
+    // An image narrower and lower than the status text: the text shows whole beside it, at the
+    // image's top-left corner, and scrolls with the image.
+    MakerFixture maker;
+    maker.start();
+    load(maker, QSize(40, 12));
+    auto *canvas = maker.main<ImageCanvas>("Picture1");
+    auto *status = maker.main<QLabel>("lXY");
+    MakerFixture::drag(canvas, QPoint(5, 3), QPoint(30, 10));
+    QVERIFY(status->isVisible());
+    QVERIFY2(status->width() > canvas->width(), qPrintable(QString::number(status->width())));
+    QCOMPARE(status->pos(), canvas->pos());
+    QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
+
+    // A tall image, scrolled: the text goes with the image's corner.
+    load(maker, QSize(40, 3000));
+    maker.main<QScrollBar>("VScroll1")->setValue(600);
+    QCOMPARE(status->pos(), canvas->pos());
+    QCOMPARE(canvas->y(), -40);
 }
 
 void MakerFlowTest::nothingBeforeAnImage()
