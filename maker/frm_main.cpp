@@ -10,6 +10,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/owner_stacking.h"
 #include "platform/screens.h"
+#include "platform/window_stacking.h"
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
 #include "store/app_files.h"
@@ -210,7 +211,7 @@ void frmMain::ShowSettingsDialog()
     // (The toolkit makes a window with a parent widget transient for the parent's window when it
     // creates it, at this show; asking for its native window earlier would make every sibling of
     // the dialog, the menu bar and the client area, a native window of its own.)
-    m_sub->show();
+    platform::ShowWithoutTaskbarEntry(m_sub);
     // Where the manager lets this window be raised over its dialog all the same, the dialog
     // comes back on top.
     new platform::OwnerStacking(m_sub, this);
@@ -282,8 +283,10 @@ void frmMain::PlaceWindow()
     int dialogOuterWidth = m_sub->frameGeometry().width();
     if (dialogOuterWidth == m_sub->width())
         dialogOuterWidth += outer.width() - width();
-    const QRect placement = MainWindowPlacement(stored, dialogOuterWidth * tpp.x, designedOuter,
-        platform::PrimaryScreenTwips(tpp), platform::ScreenRectsTwips(tpp));
+    // Placed within the screens' work areas: a window under a panel would have its title bar
+    // pushed off the screen by the window manager.
+    const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
+    const QRect placement = MainWindowPlacement(stored, dialogOuterWidth * tpp.x, designedOuter, areas.front(), areas);
     if (placement.size() != designedOuter) {
         const QSize wanted = PixelRect(0, 0, placement.width(), placement.height(), tpp).size();
         resize(wanted - (outer.size() - size()));

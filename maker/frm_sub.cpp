@@ -184,9 +184,9 @@ void frmSub::Load()
 {
     const auto &tpp = m_context.tpp;
     const QSize outer(width() * tpp.x, height() * tpp.y);
+    const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
     const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, "Location", "SLeft"),
-        store::ReadIni(m_context.appDir, "Location", "STop"), outer, platform::PrimaryScreenTwips(tpp),
-        platform::ScreenRectsTwips(tpp));
+        store::ReadIni(m_context.appDir, "Location", "STop"), outer, areas.front(), areas);
     move(platform::PixelsX(position.x(), tpp), platform::PixelsY(position.y(), tpp));
 
     // Filling a list selects its first item as a side effect; the handlers run once, when the

@@ -8,6 +8,7 @@
 // dialog, the dialog is raised again. Elsewhere this does nothing.
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
@@ -36,6 +37,7 @@ private:
     quint32 m_stackingAtom = 0;
     quint32 m_root = 0;
     bool m_pending = false;
+    QByteArray m_raisedAt; // the published order at the last raise
 };
 
 } // namespace kalmora::platform
