@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace kalmora::maker
 {
@@ -222,8 +223,15 @@ void frmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     // Not every window manager minimises, restores and stacks a transient dialog with its owner;
     // whenever this window comes back or to the front, so does the dialog (without the focus).
-    const bool back = event->type() == QEvent::WindowStateChange && !isMinimized();
-    const bool front = event->type() == QEvent::ActivationChange && isActiveWindow();
+    // Minimised, this window takes its dialog along, as a dialog minimised alone takes this window.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_sub && !m_unloading && m_sub->isVisible()
+        && !m_sub->isMinimized()) {
+        m_sub->showMinimized();
+        return;
+    }
+    const bool back = event->type() == QEvent::WindowStateChange && !isMinimized()
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
+    const bool front = event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized();
     // A modal box or dialog is left on top.
     if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
         && !QApplication::activeModalWidget()) {

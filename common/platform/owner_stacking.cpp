@@ -27,6 +27,18 @@ bool ShownAndNotMinimised(const QWidget *w)
     return w && w->isVisible() && !w->isMinimized() && w->testAttribute(Qt::WA_WState_Created);
 }
 
+// Whether the X server shows the window now. The toolkit learns of a minimising a little later
+// than the window manager publishes its new order, and raising a minimised window makes some
+// managers restore it.
+bool Viewable(xcb_connection_t *connection, const QWidget *w)
+{
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(w->winId())), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
 } // namespace
 
 OwnerStacking::OwnerStacking(QWidget *dialog, QWidget *owner)
@@ -85,7 +97,7 @@ bool OwnerStacking::restack()
     if (!connection || m_stackingAtom == 0 || !ShownAndNotMinimised(m_dialog) || !ShownAndNotMinimised(m_owner))
         return false;
     // A modal box or dialog stands above both; raising the dialog would cover it.
-    if (QApplication::activeModalWidget())
+    if (QApplication::activeModalWidget() || !Viewable(connection, m_dialog) || !Viewable(connection, m_owner))
         return false;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, m_root, m_stackingAtom, XCB_ATOM_WINDOW, 0, 65536), nullptr);

@@ -196,7 +196,7 @@ void TestE2eMakerWindows::dialogStaysWithItsMainWindow()
 
     // Minimised and restored: the dialog goes and comes back with it.
     QVERIFY(session.xdotool({ "windowminimize", QString::number(main) }));
-    QVERIFY(WaitUntil([&] { return !session.isViewable(main); }, 5000));
+    QVERIFY(WaitUntil([&] { return !session.isViewable(main) && !session.isViewable(dialog); }, 5000));
     QVERIFY(session.xdotool({ "windowactivate", QString::number(main) }));
     QVERIFY2(WaitUntil(both, 5000), "the dialog did not come back with its main window");
 
