@@ -10,7 +10,6 @@
 #include "platform/desktop_identity.h"
 #include "platform/owner_stacking.h"
 #include "platform/screens.h"
-#include "platform/window_stacking.h"
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
 #include "store/app_files.h"
@@ -212,7 +211,7 @@ void frmMain::ShowSettingsDialog()
     // (The toolkit makes a window with a parent widget transient for the parent's window when it
     // creates it, at this show; asking for its native window earlier would make every sibling of
     // the dialog, the menu bar and the client area, a native window of its own.)
-    platform::ShowWithoutTaskbarEntry(m_sub);
+    platform::ShowOwnedDialog(m_sub);
     // Where the manager lets this window be raised over its dialog all the same, the dialog
     // comes back on top.
     new platform::OwnerStacking(m_sub, this);

@@ -1,5 +1,7 @@
 #include "platform/owner_stacking.h"
 
+#include "platform/x11_client.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,7 +9,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace kalmora::platform
@@ -15,12 +16,6 @@ namespace kalmora::platform
 
 namespace
 {
-
-xcb_connection_t *X11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 bool ShownAndNotMinimised(const QWidget *w)
 {
@@ -46,15 +41,11 @@ OwnerStacking::OwnerStacking(QWidget *dialog, QWidget *owner)
     , m_dialog(dialog)
     , m_owner(owner)
 {
-    xcb_connection_t *connection = X11Connection();
+    xcb_connection_t *connection = x11::Connection();
     if (!connection)
         return;
-    static const char name[] = "_NET_CLIENT_LIST_STACKING";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    m_stackingAtom = atom ? atom->atom : 0;
-    std::free(atom);
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    m_stackingAtom = x11::Atom(connection, "_NET_CLIENT_LIST_STACKING");
+    m_root = x11::Root(connection);
     // Property changes of the root window reach this client only if it asks for them; the toolkit's
     // own event mask on the root is kept.
     xcb_get_window_attributes_reply_t *attributes
@@ -91,9 +82,22 @@ bool OwnerStacking::nativeEventFilter(const QByteArray &eventType, void *message
     return false;
 }
 
+void ShowOwnedDialog(QWidget *dialog)
+{
+    dialog->show();
+    xcb_connection_t *connection = x11::Connection();
+    if (!connection)
+        return;
+    // Add (1) both states, as asked by an application (1).
+    const std::uint32_t data[5] = { 1, x11::Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+        x11::Atom(connection, "_NET_WM_STATE_SKIP_PAGER"), 1, 0 };
+    x11::SendToWindowManager(connection, x11::NativeWindow(dialog), x11::Atom(connection, "_NET_WM_STATE"), data);
+    xcb_flush(connection);
+}
+
 bool OwnerStacking::restack()
 {
-    xcb_connection_t *connection = X11Connection();
+    xcb_connection_t *connection = x11::Connection();
     if (!connection || m_stackingAtom == 0 || !ShownAndNotMinimised(m_dialog) || !ShownAndNotMinimised(m_owner))
         return false;
     // A modal box or dialog stands above both; raising the dialog would cover it.

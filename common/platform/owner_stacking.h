@@ -17,6 +17,11 @@ class QWidget;
 namespace kalmora::platform
 {
 
+// Shows a dialog that belongs to a main window and asks the window manager to leave it out of task
+// bars and pagers (its owner has the entry). Show it only once its owner is shown: managers read
+// the ownership when the dialog is mapped.
+void ShowOwnedDialog(QWidget *dialog);
+
 class OwnerStacking final : public QObject, public QAbstractNativeEventFilter
 {
 public:
