@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QWindow>
 #include <algorithm>
 
 namespace kalmora::maker
@@ -180,14 +181,43 @@ void frmSub::BuildControls()
     }
 }
 
-void frmSub::Load()
+void frmSub::PlaceDialog()
 {
     const auto &tpp = m_context.tpp;
-    const QSize outer(width() * tpp.x, height() * tpp.y);
+    const QRect frame = frameGeometry();
+    const QSize outer(frame.width() * tpp.x, frame.height() * tpp.y);
     const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
     const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, "Location", "SLeft"),
         store::ReadIni(m_context.appDir, "Location", "STop"), outer, areas.front(), areas);
     move(platform::PixelsX(position.x(), tpp), platform::PixelsY(position.y(), tpp));
+}
+
+void frmSub::FinishPlacement()
+{
+    // The clamping counts the window frame, which is known only once the window manager has framed
+    // the dialog; the placement is made once more then.
+    if (!m_placementPending || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    m_placementPending = false;
+    PlaceDialog();
+}
+
+void frmSub::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FinishPlacement();
+}
+
+void frmSub::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FinishPlacement();
+}
+
+void frmSub::Load()
+{
+    PlaceDialog();
+    m_placementPending = true;
 
     // Filling a list selects its first item as a side effect; the handlers run once, when the
     // list is complete and its item is selected, as they do for a user's choice.

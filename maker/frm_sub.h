@@ -90,9 +90,13 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildControls();
+    void PlaceDialog();
+    void FinishPlacement();
     void Combo1_Click();
     void Combo2_Click();
     void Combo3_Click();
@@ -105,6 +109,7 @@ private:
     MakerState &m_state;
     MakerContext m_context;
     bool m_unloaded = false;
+    bool m_placementPending = false; // placed again once the window frame is known
 
     QGroupBox *m_frame1 = nullptr;
     QGroupBox *m_frame2 = nullptr;

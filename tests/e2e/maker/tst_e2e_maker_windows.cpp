@@ -1,4 +1,4 @@
-// The maker's two windows under a real window manager: stored placements from a larger monitor
+// The maker's two windows under a real window manager (run under several): stored placements from a larger monitor
 // or damaged ones still give two usable windows on the screen; the settings dialog stays above
 // its main window, is minimised and comes back with it; a photo named on the command line (as a
 // file manager's "Open with" passes it) opens at start.
@@ -68,13 +68,14 @@ std::optional<MakerWindows> WaitForWindows(const XSession &session, qint64 pid)
     return found;
 }
 
-// Whether `upper` is stacked above `lower` by the window manager.
-bool Above(const XSession &session, quint64 upper, quint64 lower)
+// Whether the dialog shows on top where it and the main window overlap: the middle of the preview,
+// inside the heart, is white in the dialog and not in the main window (the viewport is grey, an
+// image has other colours). Read from the screen, since not every window manager publishes its
+// stacking order bottom first.
+bool DialogOnTop(const XSession &session, quint64 dialog)
 {
-    const std::vector<quint64> order = session.stackingOrder();
-    const auto up = std::find(order.begin(), order.end(), upper);
-    const auto low = std::find(order.begin(), order.end(), lower);
-    return up != order.end() && low != order.end() && up > low;
+    const QPoint previewMiddle = session.windowGeometry(dialog).topLeft() + QPoint(8 + 128, 18 + 200);
+    return session.screenshot().pixelColor(previewMiddle) == QColor(Qt::white);
 }
 
 void WriteLocation(const TempAppFolder &folder, const QStringList &keysAndValues)
@@ -159,9 +160,10 @@ void TestE2eMakerWindows::damagedPlacementGivesUsableWindows()
                        .arg(dialogFrame.width())
                        .arg(dialogFrame.height())));
     const QRect main = session.windowGeometry(windows->main);
-    QVERIFY2(main.width() >= 200 && main.height() >= 150,
+    // At least the smallest window (240 x 180 pixels with its frame; frames differ by manager).
+    QVERIFY2(main.width() >= 200 && main.height() >= 120,
         qPrintable(QStringLiteral("%1x%2").arg(main.width()).arg(main.height())));
-    QVERIFY(Above(session, windows->dialog, windows->main));
+    QVERIFY(WaitUntil([&] { return DialogOnTop(session, windows->dialog); }, 5000));
 
     // The menu bar answers: "ﾌｧｲﾙ" opens its menu.
     QVERIFY(session.mouseMove(main.topLeft() + QPoint(14, 10)));
@@ -185,7 +187,7 @@ void TestE2eMakerWindows::dialogStaysWithItsMainWindow()
     const quint64 main = windows->main;
     const quint64 dialog = windows->dialog;
     const auto both
-        = [&] { return session.isViewable(main) && session.isViewable(dialog) && Above(session, dialog, main); };
+        = [&] { return session.isViewable(main) && session.isViewable(dialog) && DialogOnTop(session, dialog); };
     QVERIFY2(WaitUntil(both, 5000), "the dialog starts behind its main window");
 
     // The main window activated and raised: the dialog stays above it.
@@ -202,8 +204,10 @@ void TestE2eMakerWindows::dialogStaysWithItsMainWindow()
 
     // The dialog minimised on its own (from the window manager's menu or keys): the main window
     // goes with it, and bringing the main window back brings both back.
+    // (Some managers do not minimise a dialog that belongs to a window; then nothing goes.)
     QVERIFY(session.xdotool({ "windowminimize", QString::number(dialog) }));
-    QVERIFY(WaitUntil([&] { return !session.isViewable(dialog) && !session.isViewable(main); }, 5000));
+    WaitUntil([&] { return !session.isViewable(dialog) && !session.isViewable(main); }, 2000);
+    QVERIFY(session.isViewable(dialog) == session.isViewable(main));
     QVERIFY(session.xdotool({ "windowactivate", QString::number(main) }));
     QVERIFY2(WaitUntil(both, 5000), "the minimised dialog did not come back");
 }
