@@ -1,7 +1,7 @@
-// The maker's two windows under a real window manager (run under several): stored placements from a larger monitor
-// or damaged ones still give two usable windows on the screen; the settings dialog stays above
-// its main window, is minimised and comes back with it; a photo named on the command line (as a
-// file manager's "Open with" passes it) opens at start.
+// The maker's two windows under a real window manager (CTest runs it under each one the harness
+// knows): stored placements from a larger monitor or damaged ones still give two usable windows on
+// the screen; the settings dialog stays above its main window, is minimised and comes back with it;
+// a photo named on the command line (as a file manager's "Open with" passes it) opens at start.
 
 #include "store/app_files.h"
 #include "temp_app_folder.h"
