@@ -9,9 +9,9 @@ namespace kalmora::platform
 {
 
 // Installs the toolkit's Japanese catalogue into `app` and makes Japanese the toolkit's default
-// locale, whatever the system's locale: the interface is Japanese throughout. Loading maps one file and reads nothing else, so it is cheap
-// enough for a program's start-up. Returns false (and the toolkit's English stays) when the
-// catalogue is not installed.
+// locale, whatever the system's locale: the interface is Japanese throughout. Loading maps one file
+// and reads nothing else, so it is cheap enough for a program's start-up. Returns false (and the
+// toolkit's English stays) when the catalogue is not installed.
 bool InstallToolkitTranslations(QCoreApplication &app);
 
 } // namespace kalmora::platform
