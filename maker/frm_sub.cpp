@@ -12,6 +12,7 @@
 #include "preview_box.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
+#include "store/ini_keys.h"
 #include "twips_geometry.h"
 #include "window_placement.h"
 
@@ -187,8 +188,8 @@ void frmSub::PlaceDialog()
     const QRect frame = frameGeometry();
     const QSize outer(frame.width() * tpp.x, frame.height() * tpp.y);
     const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
-    const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, "Location", "SLeft"),
-        store::ReadIni(m_context.appDir, "Location", "STop"), outer, areas.front(), areas);
+    const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, store::ini::SettingsLeft),
+        store::ReadIni(m_context.appDir, store::ini::SettingsTop), outer, areas.front(), areas);
     move(platform::PixelsX(position.x(), tpp), platform::PixelsY(position.y(), tpp));
 }
 
@@ -338,8 +339,8 @@ void frmSub::Unload()
     m_unloaded = true;
     const auto &tpp = m_context.tpp;
     const QPoint topLeft = frameGeometry().topLeft();
-    store::WriteIni(m_context.appDir, "Location", "SLeft", QString::number(topLeft.x() * tpp.x));
-    store::WriteIni(m_context.appDir, "Location", "STop", QString::number(topLeft.y() * tpp.y));
+    store::WriteIni(m_context.appDir, store::ini::SettingsLeft, QString::number(topLeft.x() * tpp.x));
+    store::WriteIni(m_context.appDir, store::ini::SettingsTop, QString::number(topLeft.y() * tpp.y));
     hide();
 }
 

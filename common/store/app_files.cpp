@@ -2,8 +2,10 @@
 
 #include "platform/app_folder.h"
 #include "platform/profile_file.h"
+#include "store/project_settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kalmora::store
 {
@@ -25,12 +27,34 @@ QString PictureFolder(const QString &appDir)
 
 QString ProjectFilePath(const QString &appDir, const QString &name)
 {
-    return JoinPath(ProjectFolder(appDir), name + QStringLiteral(".cpj"));
+    return JoinPath(ProjectFolder(appDir), name + QLatin1String(kProjectExtension));
 }
 
 QString PictureFilePath(const QString &appDir, const QString &name)
 {
     return JoinPath(PictureFolder(appDir), name + QStringLiteral(".bmp"));
+}
+
+bool IsProjectName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+QString ExistingProjectFilePath(const QString &appDir, const QString &name)
+{
+    if (!IsProjectName(name))
+        return {};
+    const QString exact = ProjectFilePath(appDir, name);
+    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
+        return exact;
+    const QDir folder(ProjectFolder(appDir));
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (file.size() == name.size() + 4 && file.startsWith(name)
+            && file.endsWith(QLatin1String(kProjectExtension), Qt::CaseInsensitive))
+            return folder.filePath(file);
+    }
+    return exact;
 }
 
 QString ReadIni(const QString &appDir, const QString &section, const QString &key)
@@ -45,19 +69,35 @@ bool WriteIni(const QString &appDir, const QString &section, const QString &key,
 
 QString ReadProjectValue(const QString &appDir, const QString &name, const QString &section, const QString &key)
 {
-    return platform::ReadProfileString(ProjectFilePath(appDir, name), section, key);
+    if (!IsProjectName(name))
+        return {};
+    return platform::ReadProfileString(ExistingProjectFilePath(appDir, name), section, key);
 }
 
 bool WriteProjectValue(
     const QString &appDir, const QString &name, const QString &section, const QString &key, const QString &value)
 {
-    // A project name is a file name stem: a "/" in it would reach into another folder.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+    if (!IsProjectName(name))
         return false;
     // The first project written creates the project folder.
     if (!QDir().mkpath(ProjectFolder(appDir)))
         return false;
-    return platform::WriteProfileString(ProjectFilePath(appDir, name), section, key, value);
+    return platform::WriteProfileString(ExistingProjectFilePath(appDir, name), section, key, value);
+}
+
+bool WriteProjectPosition(const QString &appDir, const QString &name, int twipsX, int twipsY)
+{
+    if (!IsProjectName(name))
+        return false;
+    const QString path = ExistingProjectFilePath(appDir, name);
+    const QString section = QLatin1String(kProjectSection);
+    const auto write = [&](const char *key, int value) {
+        return platform::WriteProfileString(
+            path, section, QLatin1String(key), QString::number(value), platform::ProfileWrite::ExistingFile);
+    };
+    const bool x = write(ProjectKeyOf(&ProjectSettings::VXX), twipsX);
+    const bool y = write(ProjectKeyOf(&ProjectSettings::VYY), twipsY);
+    return x && y;
 }
 
 } // namespace kalmora::store
