@@ -6,7 +6,7 @@ kalmora_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont fonts-liberation
+  fonts-ipafont fonts-liberation qt6-translations-l10n
   xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq faketime
   libxdamage-dev
   desktop-file-utils appstream dpkg-dev file

@@ -9,7 +9,7 @@ namespace kalmora::maker
 
 namespace
 {
-constexpr int kArrowWidth = 13;
+constexpr int kArrowWidth = 11;
 constexpr int kTextMargin = 3;
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
+#include "platform/owner_stacking.h"
 #include "platform/screens.h"
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
@@ -17,6 +18,7 @@
 #include "version_dialog.h"
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace kalmora::maker
 {
@@ -110,7 +113,9 @@ void frmMain::BuildControls()
     place(m_box1, "Box_1", 0, 0, 2100, 2040);
     m_lbox0 = new GrabArea(m_picture1);
     place(m_lbox0, "LBox_0", 255, 165, 660, 615);
-    m_lXY = new QLabel(m_picture1);
+    // The status text stands at the canvas's top-left corner and scrolls with it, but lies on the
+    // viewport, so that an image narrower or lower than the text does not cut it.
+    m_lXY = new QLabel(m_base);
     place(m_lXY, "lXY", 360, 90, 1275, 210);
     m_lXY->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lXY->setAttribute(Qt::WA_TranslucentBackground);
@@ -162,17 +167,19 @@ void frmMain::BuildMenus()
 void frmMain::Form_Load()
 {
     const auto &tpp = m_context.tpp;
-    m_lXY->move(0, 0);
+    FollowCanvas();
     shapes::InitShapeRegions();
     m_state.FrameColors = DefaultFrameColors();
     m_state.FixedSelectionSize = 0;
     m_state.ImageLoaded = false;
-    m_state.MovingSelection = false;
-    m_state.DrawingSelection = false;
+    m_state.selection.MovingSelection = false;
+    m_state.selection.DrawingSelection = false;
 
     // The calendar labels live in the settings dialog's preview, so the dialog is loaded here; its
     // own load handler runs its list handlers, which already need FrameColors.
-    m_sub = new frmSub(*this, m_state, m_context);
+    m_sub = new frmSub(this, m_state, m_context);
+    ConnectSettingsDialog();
+    m_sub->Load();
     m_sub->calendar()->CreateCalendarLabels();
     m_sub->calendar()->ShowCalendar(calendar::MonthKeyOf(m_context.clock.today()), 0, 1200, 1200, 7);
     for (QScrollBar *bar : { m_sub->HScroll1(), m_sub->VScroll1() }) {
@@ -188,7 +195,85 @@ void frmMain::Form_Load()
     m_picture1->setGeometry(QRect(QPoint(0, 0), m_base->size()));
     setWindowTitle(texts::kProductCaption);
     setSelectionVisible(false);
-    m_sub->show();
+    // The settings dialog is shown together with this window (showEvent).
+    m_subPending = true;
+}
+
+void frmMain::ShowSettingsDialog()
+{
+    // The dialog belongs to this window: with this window as its transient parent, window
+    // managers keep it above this window, leave it out of the task bar, and minimise and restore it
+    // together with this window. A manager reads that relation when it maps the dialog and finds
+    // the owner only if the owner is mapped already, so the dialog is shown right after this
+    // window, never before it.
+    if (!m_subPending)
+        return;
+    m_subPending = false;
+    // (The toolkit makes a window with a parent widget transient for the parent's window when it
+    // creates it, at this show; asking for its native window earlier would make every sibling of
+    // the dialog, the menu bar and the client area, a native window of its own.)
+    platform::ShowOwnedDialog(m_sub);
+    // Where the manager lets this window be raised over its dialog all the same, the dialog
+    // comes back on top.
+    new platform::OwnerStacking(m_sub, this);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Not every window manager minimises, restores and stacks a transient dialog with its owner;
+    // whenever this window comes back or to the front, so does the dialog (without the focus).
+    // Minimised, this window takes its dialog along, as a dialog minimised alone takes this window.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_sub && !m_unloading && m_sub->isVisible()
+        && !m_sub->isMinimized()) {
+        m_sub->showMinimized();
+        return;
+    }
+    const bool back = event->type() == QEvent::WindowStateChange && !isMinimized()
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
+    const bool front = event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized();
+    // A modal box or dialog is left on top.
+    if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
+        && !QApplication::activeModalWidget()) {
+        if (m_sub->isMinimized())
+            m_sub->showNormal();
+        m_sub->raise();
+    }
+}
+
+void frmMain::ConnectSettingsDialog()
+{
+    connect(m_sub, &frmSub::frameSizeChanged, this, [this](bool fixed) {
+        if (!selectionShown())
+            return;
+        if (fixed)
+            ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::frameColourChanged, this, &frmMain::setSelectionColour);
+    connect(m_sub, &frmSub::shapeChanged, this, [this] {
+        ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::scaleChanged, this, [this](int scale) {
+        // Without an image the scale waits for the next load.
+        if (!m_state.ImageLoaded)
+            return;
+        ApplyImageScale(scale);
+        CopySelectionToPreview();
+    });
+    connect(m_sub, &frmSub::coloursChanged, this, &frmMain::CopySelectionToPreview);
+    connect(m_sub, &frmSub::createRequested, this, &frmMain::CreateCalendarProject);
+    // The two windows go and come back together: a dialog minimised on its own would leave no way
+    // back (it has no task bar entry, and "表示" is switched off).
+    connect(m_sub, &frmSub::minimised, this, [this] {
+        if (!isMinimized())
+            showMinimized();
+    });
+    connect(m_sub, &frmSub::closed, this, [this] {
+        CloseVersionDialog();
+        close();
+    });
 }
 
 void frmMain::PlaceWindow()
@@ -201,8 +286,15 @@ void frmMain::PlaceWindow()
     stored.height = store::ReadIni(m_context.appDir, store::ini::MakerHeight);
     const QRect outer = frameGeometry();
     const QSize designedOuter(outer.width() * tpp.x, outer.height() * tpp.y);
-    const QRect placement = MainWindowPlacement(stored, m_sub->frameGeometry().width() * tpp.x, designedOuter,
-        platform::PrimaryScreenTwips(tpp), platform::ScreenRectsTwips(tpp));
+    // The dialog is shown after this window, so its frame may not be known yet: the window manager
+    // frames both windows alike.
+    int dialogOuterWidth = m_sub->frameGeometry().width();
+    if (dialogOuterWidth == m_sub->width())
+        dialogOuterWidth += outer.width() - width();
+    // Placed within the screens' work areas: a window under a panel would have its title bar
+    // pushed off the screen by the window manager.
+    const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
+    const QRect placement = MainWindowPlacement(stored, dialogOuterWidth * tpp.x, designedOuter, areas.front(), areas);
     if (placement.size() != designedOuter) {
         const QSize wanted = PixelRect(0, 0, placement.width(), placement.height(), tpp).size();
         resize(wanted - (outer.size() - size()));
@@ -223,6 +315,7 @@ void frmMain::FinishPlacement()
 void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    ShowSettingsDialog();
     FinishPlacement();
 }
 
@@ -236,6 +329,13 @@ void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FinishPlacement();
+}
+
+void frmMain::FollowCanvas()
+{
+    m_lXY->move(m_picture1->pos());
+    m_lXY->setVisible(!m_picture1->isHidden());
+    m_lXY->raise();
 }
 
 void frmMain::Form_Resize()
@@ -314,6 +414,12 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == m_client)
             Form_Resize();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_picture1)
+            FollowCanvas();
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:

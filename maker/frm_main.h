@@ -6,8 +6,10 @@
 // once into the hidden holder `bPic` and redraws the canvas `Picture1` at the chosen scale
 // (ApplyImageScale). Mouse presses on `Picture1` draw the selection box, presses on its grab areas
 // `LBox` move it; at each release CopySelectionToPreview stretches the marked part of the canvas
-// into the settings dialog's preview. The settings dialog calls back into this window when the
-// shape, the scale, the frame options or a colour change, and for project creation.
+// into the settings dialog's preview. The settings dialog signals when the shape, the scale, the
+// frame options or a colour change, and for project creation; this window reacts and reads the
+// dialog's settings as one value (frmSub::settings). The selection box's rules are a value of
+// their own (selection_box.h); this window feeds it the mouse and applies its steps.
 //
 // Places and sizes are kept in twips as designed and turned into pixels at the widgets
 // (twips_geometry.h); the arithmetic lives in plain functions (selection_geometry.h,
@@ -40,8 +42,8 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window and runs its load handler: the settings dialog is created and shown, the
-    // placement restored. The caller shows the main window afterwards.
+    // Builds the window and runs its load handler: the settings dialog is created, the placement
+    // restored. The caller shows the main window afterwards, which shows the dialog with it.
     explicit frmMain(const MakerContext &context, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -78,11 +80,12 @@ public:
     const MakerContext &context() const { return m_context; }
     frmSub *settingsDialog() const { return m_sub; }
     // Box(0), the box of record, and LBox(0), in twips.
-    TwipsRect selectionRect() const { return m_box; }
-    TwipsRect grabRect() const { return m_grab; }
+    TwipsRect selectionRect() const { return m_state.selection.box(); }
+    TwipsRect grabRect() const { return m_state.selection.grab(); }
     QMenu *fileMenu() const { return m_mfile; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -97,9 +100,12 @@ private:
     void Form_Load();
     void Form_Resize();
     void LayoutClientArea();
+    void FollowCanvas();
     void ShowFilePopup(const QPoint &globalPos);
     void EndCommand();
     void PlaceWindow();
+    void ShowSettingsDialog();
+    void ConnectSettingsDialog();
     void FinishPlacement();
 
     void Picture1_MouseDown(Qt::MouseButton button, float x, float y);
@@ -109,18 +115,17 @@ private:
     void LBox_MouseMove(float x, float y);
     void LBox_MouseUp(float x, float y);
 
-    void setOutlines(const TwipsRect &rect);
-    void setGrabAreas(const TwipsRect &rect);
+    void ApplySelectionStep(const SelectionStep &step);
+    std::optional<QSizeF> FixedSelection() const;
     void setSelectionVisible(bool visible);
     bool handleDrop(QEvent *event);
 
     MakerContext m_context;
     MakerState m_state;
-    TwipsRect m_box; // Box(0) and Box(1)
-    TwipsRect m_grab; // LBox(0) and LBox(1)
     qint64 m_canvasSourceKey = 0;
     bool m_unloading = false;
     bool m_placementPending = false; // placed again once the window frame is known
+    bool m_subPending = false; // the settings dialog waits for this window to be shown
     bool m_statusSized = false; // the status label has the size of the widest status text
 
     QWidget *m_client = nullptr;

@@ -89,14 +89,15 @@ void frmMain::ShowInputImage(const QString &path, const QImage &image, const QSt
     setSelectionVisible(false);
     m_sub->Picture2()->setPicture({});
     m_picture1->show();
+    FollowCanvas();
     {
         BusyCursor busy;
-        ApplyImageScale(ScaleOfIndex(m_sub->Combo4()->currentIndex()));
+        ApplyImageScale(m_sub->settings().scale);
     }
     UpdateScrollBars();
     store::WriteIni(m_context.appDir, store::ini::ImageFolder, m_state.LastImageFolder);
     CopySelectionToPreview();
-    const int shape = m_sub->Combo3()->currentIndex();
+    const int shape = m_sub->settings().shape;
     shapes::SetShapeWindowSize(shape, m_sub->Picture2(), tpp);
     shapes::ApplyShapeRegion(shape, m_sub->Picture2(), m_context.dialogs);
 }
@@ -113,7 +114,7 @@ void frmMain::LoadDroppedImage(const QMimeData *data)
 
 void frmMain::UpdateScrollBars()
 {
-    if (windowTitle() == texts::kProductCaption) {
+    if (!m_state.ImageLoaded) {
         m_hScroll1->setEnabled(false);
         m_vScroll1->setEnabled(false);
         return;
@@ -171,8 +172,9 @@ void frmMain::CopySelectionToPreview()
     PreviewBox *preview = m_sub->Picture2();
     preview->setPicture({});
     const auto &tpp = m_context.tpp;
-    const QRectF source(double(m_box.left) / tpp.x, double(m_box.top) / tpp.y, double(m_box.width) / tpp.x,
-        double(m_box.height) / tpp.y);
+    const TwipsRect &box = m_state.selection.box();
+    const QRectF source(
+        double(box.left) / tpp.x, double(box.top) / tpp.y, double(box.width) / tpp.x, double(box.height) / tpp.y);
     preview->setPicture(ComposePreview(
         m_picture1->picture(), source, preview->size(), platform::ToQColor(preview->backgroundColour())));
 }

@@ -1,25 +1,23 @@
 // Registering what the settings dialog shows as a calendar project.
 
-#include "colour_swatch.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "maker_texts.h"
 #include "platform/numbers.h"
+#include "platform/system_errors.h"
 #include "preview_box.h"
 #include "project_name.h"
 #include "store/app_files.h"
 #include "store/project_writer.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QScrollBar>
 
 namespace kalmora::maker
 {
 
 void frmMain::CreateCalendarProject()
 {
-    if (windowTitle() == texts::kProductCaption)
+    if (!m_state.ImageLoaded)
         return;
     QDir().mkpath(store::ProjectFolder(m_context.appDir));
     QDir().mkpath(store::PictureFolder(m_context.appDir));
@@ -34,16 +32,16 @@ void frmMain::CreateCalendarProject()
         return;
     }
 
-    const calendar::CalendarColours colours = m_sub->swatchColours();
+    const MakerSettings settings = m_sub->settings();
     store::ProjectSettings values;
-    values.PKA = platform::ToInt16(m_sub->Combo3()->currentIndex());
-    values.PBG = std::int32_t(m_sub->Label2()->colour());
-    values.CHE = std::int32_t(colours.CHE);
-    values.CDO = std::int32_t(colours.CDO);
-    values.CNI = std::int32_t(colours.CNI);
-    values.CBG = std::int32_t(colours.CBG);
-    values.CXX = platform::ToInt16(m_sub->HScroll1()->value());
-    values.CYY = platform::ToInt16(m_sub->VScroll1()->value());
+    values.PKA = platform::ToInt16(settings.shape);
+    values.PBG = std::int32_t(settings.background);
+    values.CHE = std::int32_t(settings.colours.CHE);
+    values.CDO = std::int32_t(settings.colours.CDO);
+    values.CNI = std::int32_t(settings.colours.CNI);
+    values.CBG = std::int32_t(settings.colours.CBG);
+    values.CXX = platform::ToInt16(settings.calendarX);
+    values.CYY = platform::ToInt16(settings.calendarY);
     values.VXX = 0;
     values.VYY = 0;
 
@@ -52,7 +50,9 @@ void frmMain::CreateCalendarProject()
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                         : texts::kProjectWriteFailed;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
+            text.arg(failure.path, platform::DescribeSystemError(failure.detail)) + QLatin1Char('\n')
+                + texts::kNothingChanged,
+            texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

@@ -19,23 +19,41 @@
 namespace kalmora::maker
 {
 
-void frmMain::setOutlines(const TwipsRect &rect)
+void frmMain::ApplySelectionStep(const SelectionStep &step)
 {
-    m_box = rect;
-    const QRect pixels = PixelRect(rect.left, rect.top, rect.width, rect.height, m_context.tpp);
-    // A box is never thinner than one pixel on screen, however few twips it spans.
-    const QRect shown(pixels.topLeft(), pixels.size().expandedTo(QSize(1, 1)));
-    m_box0->setGeometry(shown);
-    m_box1->setGeometry(shown);
+    const auto shown = [this](const TwipsRect &rect) {
+        const QRect pixels = PixelRect(rect.left, rect.top, rect.width, rect.height, m_context.tpp);
+        // A box is never thinner than one pixel on screen, however few twips it spans.
+        return QRect(pixels.topLeft(), pixels.size().expandedTo(QSize(1, 1)));
+    };
+    if (step.outlines) {
+        const QRect outline = shown(m_state.selection.box());
+        m_box0->setGeometry(outline);
+        m_box1->setGeometry(outline);
+    }
+    if (step.grabAreas) {
+        const QRect grab = shown(m_state.selection.grab());
+        m_lbox0->setGeometry(grab);
+        m_lbox1->setGeometry(grab);
+    }
+    if (step.discard) {
+        setSelectionVisible(false);
+        m_sub->Picture2()->setPicture({});
+        m_sub->Command1()->setEnabled(false);
+    }
+    if (step.compose)
+        CopySelectionToPreview();
+    if (step.show)
+        setSelectionVisible(true);
+    if (step.status)
+        ShowSelectionStatus();
 }
 
-void frmMain::setGrabAreas(const TwipsRect &rect)
+std::optional<QSizeF> frmMain::FixedSelection() const
 {
-    m_grab = rect;
-    const QRect pixels = PixelRect(rect.left, rect.top, rect.width, rect.height, m_context.tpp);
-    const QRect shown(pixels.topLeft(), pixels.size().expandedTo(QSize(1, 1)));
-    m_lbox0->setGeometry(shown);
-    m_lbox1->setGeometry(shown);
+    if (m_state.FixedSelectionSize == 0)
+        return std::nullopt;
+    return QSizeF(m_state.PreviewWidth, m_state.PreviewHeight);
 }
 
 void frmMain::setSelectionVisible(bool visible)
@@ -62,14 +80,13 @@ void frmMain::setSelectionColour(std::uint32_t bgr)
 
 void frmMain::ResizeSelection(float width, float height)
 {
-    setOutlines({ m_box.left, m_box.top, width, height });
-    setGrabAreas(m_box);
+    ApplySelectionStep(m_state.selection.resize(width, height));
 }
 
 void frmMain::ShowSelectionStatus()
 {
     m_sub->Command1()->setEnabled(true);
-    const QString status = SelectionStatusText(m_box, m_context.tpp);
+    const QString status = SelectionStatusText(m_state.selection.box(), m_context.tpp);
     if (!m_statusSized) {
         // The status has its sixteen digits always in the same places: sized once for the widest
         // digit, the label needs no measuring of its text on every mouse move.
@@ -91,94 +108,42 @@ void frmMain::ShowSelectionStatus()
     m_lXY->setText(status);
 }
 
+// Nothing on the image reacts before the first image is loaded.
+
 void frmMain::Picture1_MouseDown(Qt::MouseButton, float x, float y)
 {
-    if (!m_state.ImageLoaded)
-        return;
-    if (m_state.FixedSelectionSize != 0) {
-        setOutlines({ x, y, float(m_state.PreviewWidth), float(m_state.PreviewHeight) });
-        m_state.DrawingSelection = false;
-        setGrabAreas(m_box);
-        CopySelectionToPreview();
-    } else {
-        setOutlines({ x, y, 1, 1 });
-        setGrabAreas(m_box);
-        m_state.DrawingSelection = true;
-    }
-    m_state.AnchorX = x;
-    m_state.AnchorY = y;
-    setSelectionVisible(true);
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.pressOnImage(x, y, FixedSelection()));
 }
 
 void frmMain::Picture1_MouseMove(float x, float y)
 {
-    if (!m_state.ImageLoaded || !m_state.DrawingSelection)
-        return;
-    // Only the outlines follow the pointer; the preview waits for the release.
-    if (const auto rect = SelectionBetween(m_state.AnchorX, m_state.AnchorY, x, y))
-        setOutlines(*rect);
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.moveOnImage(x, y));
 }
 
 void frmMain::Picture1_MouseUp(float x, float y)
 {
-    if (!m_state.ImageLoaded)
-        return;
-    m_state.DrawingSelection = false;
-    if (m_state.FixedSelectionSize != 0) {
-        setOutlines({ m_state.AnchorX, m_state.AnchorY, float(m_state.PreviewWidth), float(m_state.PreviewHeight) });
-        setGrabAreas(m_box);
-        CopySelectionToPreview();
-        ShowSelectionStatus();
-        return;
-    }
-    const float dx = x - m_state.AnchorX;
-    const float dy = y - m_state.AnchorY;
-    if ((dx == 0 && dy == 0) || (m_state.AnchorX == 0 && m_state.AnchorY == 0)) {
-        setSelectionVisible(false);
-        m_sub->Picture2()->setPicture({});
-        m_sub->Command1()->setEnabled(false);
-        return;
-    }
-    if (const auto rect = SelectionBetween(m_state.AnchorX, m_state.AnchorY, x, y))
-        setOutlines(*rect);
-    setGrabAreas(m_box);
-    CopySelectionToPreview();
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.releaseOnImage(x, y, FixedSelection()));
 }
 
 void frmMain::LBox_MouseDown(float x, float y)
 {
-    if (!m_state.ImageLoaded)
-        return;
-    m_state.MovingSelection = true;
-    m_state.AnchorX = m_grab.left;
-    m_state.AnchorY = m_grab.top;
-    m_state.GrabOffsetX = x - m_state.AnchorX;
-    m_state.GrabOffsetY = y - m_state.AnchorY;
-    setOutlines({ x - m_state.GrabOffsetX, y - m_state.GrabOffsetY, m_box.width, m_box.height });
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.pressOnGrab(x, y));
 }
 
 void frmMain::LBox_MouseMove(float x, float y)
 {
-    if (!m_state.ImageLoaded)
-        return;
-    if (m_state.MovingSelection)
-        setOutlines({ x - m_state.GrabOffsetX, y - m_state.GrabOffsetY, m_box.width, m_box.height });
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.moveOnGrab(x, y));
 }
 
 void frmMain::LBox_MouseUp(float x, float y)
 {
-    if (!m_state.ImageLoaded)
-        return;
-    m_state.MovingSelection = false;
-    setOutlines({ x - m_state.GrabOffsetX, y - m_state.GrabOffsetY, m_box.width, m_box.height });
-    setGrabAreas(m_box);
-    CopySelectionToPreview();
-    ShowSelectionStatus();
+    if (m_state.ImageLoaded)
+        ApplySelectionStep(m_state.selection.releaseOnGrab(x, y));
 }
 
 } // namespace kalmora::maker

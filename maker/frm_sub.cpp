@@ -2,7 +2,6 @@
 
 #include "colour_swatch.h"
 #include "compact_combo_style.h"
-#include "frm_main.h"
 #include "image_scale.h"
 #include "maker_state.h"
 #include "maker_texts.h"
@@ -23,6 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QWindow>
+#include <algorithm>
 
 namespace kalmora::maker
 {
@@ -32,11 +34,37 @@ namespace
 // Client area as designed, twips.
 constexpr int kClientWidth = 4320;
 constexpr int kClientHeight = 6975;
+// Widens a list whose longest item does not fit its text field ("角丸四角(小)" in the designed
+// 78 pixels): to the right as far as its frame allows, then to the left up to its caption.
+void FitToItems(QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const int room
+        = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    int needed = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        needed = std::max(needed, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    if (needed <= room)
+        return;
+    QRect place = combo->geometry();
+    QWidget *frame = combo->parentWidget();
+    place.setRight(std::min(frame->contentsRect().right() - 1, place.right() + needed - room));
+    int leftmost = 0;
+    for (const QLabel *caption : frame->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = caption->geometry();
+        if (at.right() < combo->x() && at.bottom() >= place.top() && at.top() <= place.bottom())
+            leftmost = std::max(leftmost, at.right() + 1);
+    }
+    const int stillMissing = needed - room - (place.width() - combo->width());
+    place.setLeft(std::max(leftmost, place.left() - std::max(0, stillMissing)));
+    combo->setGeometry(place);
+}
+
 } // namespace
 
-frmSub::frmSub(frmMain &main, MakerState &state, const MakerContext &context)
-    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_main(main)
+frmSub::frmSub(QWidget *owner, MakerState &state, const MakerContext &context)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_context(context)
 {
@@ -47,7 +75,6 @@ frmSub::frmSub(frmMain &main, MakerState &state, const MakerContext &context)
     // keep every caption inside its control.
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     BuildControls();
-    Form_Load();
 }
 
 frmSub::~frmSub() = default;
@@ -143,7 +170,7 @@ void frmSub::BuildControls()
     m_calendar = new calendar::CalendarLabels(m_picture2, calendar::CalendarHost::Maker, m_context.clock, tpp, this);
 
     connect(command2, &QPushButton::clicked, this, &frmSub::PickBackgroundColour);
-    connect(m_command1, &QPushButton::clicked, this, [this] { m_main.CreateCalendarProject(); });
+    connect(m_command1, &QPushButton::clicked, this, &frmSub::createRequested);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &frmSub::Combo1_Click);
     connect(m_combo2, &QComboBox::currentIndexChanged, this, &frmSub::Combo2_Click);
     connect(m_combo3, &QComboBox::currentIndexChanged, this, &frmSub::Combo3_Click);
@@ -155,14 +182,43 @@ void frmSub::BuildControls()
     }
 }
 
-void frmSub::Form_Load()
+void frmSub::PlaceDialog()
 {
     const auto &tpp = m_context.tpp;
-    const QSize outer(width() * tpp.x, height() * tpp.y);
+    const QRect frame = frameGeometry();
+    const QSize outer(frame.width() * tpp.x, frame.height() * tpp.y);
+    const std::vector<QRect> areas = platform::WorkAreasTwips(tpp);
     const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, store::ini::SettingsLeft),
-        store::ReadIni(m_context.appDir, store::ini::SettingsTop), outer, platform::PrimaryScreenTwips(tpp),
-        platform::ScreenRectsTwips(tpp));
+        store::ReadIni(m_context.appDir, store::ini::SettingsTop), outer, areas.front(), areas);
     move(platform::PixelsX(position.x(), tpp), platform::PixelsY(position.y(), tpp));
+}
+
+void frmSub::FinishPlacement()
+{
+    // The clamping counts the window frame, which is known only once the window manager has framed
+    // the dialog; the placement is made once more then.
+    if (!m_placementPending || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    m_placementPending = false;
+    PlaceDialog();
+}
+
+void frmSub::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FinishPlacement();
+}
+
+void frmSub::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FinishPlacement();
+}
+
+void frmSub::Load()
+{
+    PlaceDialog();
+    m_placementPending = true;
 
     // Filling a list selects its first item as a side effect; the handlers run once, when the
     // list is complete and its item is selected, as they do for a user's choice.
@@ -171,6 +227,7 @@ void frmSub::Form_Load()
         combo->clear();
         combo->addItems(items);
         combo->setCurrentIndex(0);
+        FitToItems(combo);
     };
     fill(m_combo1, texts::kFrameSizeItems);
     m_state.FixedSelectionSize = 0;
@@ -199,18 +256,14 @@ void frmSub::Combo1_Click()
 {
     UpdatePreviewSize();
     m_state.FixedSelectionSize = m_combo1->currentIndex() == 1 ? 1 : 0;
-    if (m_main.selectionShown()) {
-        if (m_state.FixedSelectionSize != 0)
-            m_main.ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
-        m_main.CopySelectionToPreview();
-    }
+    emit frameSizeChanged(m_state.FixedSelectionSize != 0);
 }
 
 void frmSub::Combo2_Click()
 {
     const int index = m_combo2->currentIndex();
     if (index >= 0 && index < int(m_state.FrameColors.size()))
-        m_main.setSelectionColour(m_state.FrameColors[std::size_t(index)]);
+        emit frameColourChanged(m_state.FrameColors[std::size_t(index)]);
 }
 
 void frmSub::Combo3_Click()
@@ -219,16 +272,12 @@ void frmSub::Combo3_Click()
     shapes::SetShapeWindowSize(shape, m_picture2, m_context.tpp);
     shapes::ApplyShapeRegion(shape, m_picture2, m_context.dialogs);
     UpdatePreviewSize();
-    m_main.ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
-    m_main.CopySelectionToPreview();
+    emit shapeChanged(shape);
 }
 
 void frmSub::Combo4_Click()
 {
-    if (!m_state.ImageLoaded)
-        return;
-    m_main.ApplyImageScale(ScaleOfIndex(m_combo4->currentIndex()));
-    m_main.CopySelectionToPreview();
+    emit scaleChanged(ScaleOfIndex(m_combo4->currentIndex()));
 }
 
 void frmSub::PickBackgroundColour()
@@ -238,7 +287,7 @@ void frmSub::PickBackgroundColour()
         return;
     m_picture2->setBackgroundColour(std::uint32_t(chosen));
     m_label2->setColour(std::uint32_t(chosen));
-    m_main.CopySelectionToPreview();
+    emit coloursChanged();
 }
 
 void frmSub::PickCalendarColour(ColourSwatch *swatch)
@@ -250,7 +299,21 @@ void frmSub::PickCalendarColour(ColourSwatch *swatch)
     const calendar::CalendarColours colours = swatchColours();
     m_calendar->RecolourCalendar(0, false, colours);
     m_calendar->RecolourCalendar(1, true, colours);
-    m_main.CopySelectionToPreview();
+    emit coloursChanged();
+}
+
+MakerSettings frmSub::settings() const
+{
+    MakerSettings settings;
+    settings.shape = m_combo3->currentIndex();
+    settings.scale = ScaleOfIndex(m_combo4->currentIndex());
+    settings.frameColour = m_combo2->currentIndex();
+    settings.fixedFrame = m_combo1->currentIndex() == 1;
+    settings.background = m_label2->colour();
+    settings.colours = swatchColours();
+    settings.calendarX = m_hScroll1->value();
+    settings.calendarY = m_vScroll1->value();
+    return settings;
 }
 
 calendar::CalendarColours frmSub::swatchColours() const
@@ -281,12 +344,18 @@ void frmSub::Unload()
     hide();
 }
 
+void frmSub::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        emit minimised();
+}
+
 void frmSub::closeEvent(QCloseEvent *event)
 {
     Unload();
     event->accept();
-    m_main.CloseVersionDialog();
-    m_main.close();
+    emit closed();
 }
 
 } // namespace kalmora::maker

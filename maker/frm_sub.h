@@ -2,7 +2,8 @@
 // `frmSub`, the settings dialog: the finished preview (`Picture2`, cut to the chosen shape, with
 // the month calendar on it and two scroll bars that slide the calendar), the shape, scale and
 // selection-box lists, the five colour swatches with their "..." buttons, and the button that
-// registers the project. It holds its settings in its controls; the main window reads them there.
+// registers the project. It holds its settings in its controls and offers them as one value
+// (settings()); it tells its owner about every change through its signals and never calls into it.
 
 #include "calendar/calendar_labels.h"
 #include "maker_context.h"
@@ -21,17 +22,35 @@ namespace kalmora::maker
 {
 
 class ColourSwatch;
-class frmMain;
 class PreviewBox;
 struct MakerState;
+
+// Everything the dialog's controls hold, read at one moment.
+struct MakerSettings {
+    int shape = 0; // shape index, the selected item of the shape list `Combo3`
+    int scale = 100; // image scale in percent, from `Combo4`
+    int frameColour = 0; // index of `Combo2` into FrameColors
+    bool fixedFrame = false; // `Combo1` says "固定"
+    std::uint32_t background = 0; // `Label2`, 0x00BBGGRR
+    calendar::CalendarColours colours; // `Label3`, `Label7`, `Label8`, `Label9`
+    int calendarX = 0; // value of `HScroll1`, twips
+    int calendarY = 0; // value of `VScroll1`, twips
+};
 
 class frmSub : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the dialog and runs its load handler (placement, the four lists and their handlers).
-    frmSub(frmMain &main, MakerState &state, const MakerContext &context);
+    // Builds the dialog, owned by `owner` (a top-level window of its own above it). Connect to
+    // the signals, then run Load().
+    frmSub(QWidget *owner, MakerState &state, const MakerContext &context);
     ~frmSub() override;
+
+    // The form's load handler: placement, the four lists, whose handlers signal as a user's
+    // choice would.
+    void Load();
+
+    MakerSettings settings() const;
 
     PreviewBox *Picture2() const { return m_picture2; }
     QScrollBar *HScroll1() const { return m_hScroll1; }
@@ -50,12 +69,34 @@ public:
     // Closing the dialog from the main window's closing: stores the position once.
     void Unload();
 
+signals:
+    // The frame size list changed (PreviewWidth, PreviewHeight and FixedSelectionSize are set).
+    void frameSizeChanged(bool fixed);
+    // The frame colour list changed: the selection box's colour.
+    void frameColourChanged(std::uint32_t bgr);
+    // The shape list changed; the preview already has the shape's size and outline.
+    void shapeChanged(int shape);
+    // The image scale list changed.
+    void scaleChanged(int scale);
+    // The background or a calendar colour changed.
+    void coloursChanged();
+    // "かれんだ～作成" was pressed.
+    void createRequested();
+    // The dialog was closed by the user; the maker ends.
+    void closed();
+    // The dialog was minimised (by the window manager: it has no button for it).
+    void minimised();
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildControls();
-    void Form_Load();
+    void PlaceDialog();
+    void FinishPlacement();
     void Combo1_Click();
     void Combo2_Click();
     void Combo3_Click();
@@ -65,10 +106,10 @@ private:
     void CalendarScrolled();
     void UpdatePreviewSize();
 
-    frmMain &m_main;
     MakerState &m_state;
     MakerContext m_context;
     bool m_unloaded = false;
+    bool m_placementPending = false; // placed again once the window frame is known
 
     QGroupBox *m_frame1 = nullptr;
     QGroupBox *m_frame2 = nullptr;

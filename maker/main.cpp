@@ -7,9 +7,11 @@
 #include "platform/fonts.h"
 #include "platform/image_files.h"
 #include "platform/session_platform.h"
+#include "platform/toolkit_translations.h"
+#include "startup_arguments.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <future>
 #include <utility>
 
@@ -17,12 +19,13 @@ int main(int argc, char *argv[])
 {
     kalmora::platform::PreferX11OnWayland();
     QApplication app(argc, argv);
+    kalmora::platform::InstallToolkitTranslations(app);
     kalmora::platform::ConfigureImageReading();
     // A picture named on the command line is opened as the open command opens the one chosen
     // (further arguments are ignored). Decoding a photo takes longer than building the windows,
     // so it starts at once on a thread of its own and the windows are built meanwhile.
     const QStringList arguments = QCoreApplication::arguments();
-    const QString picture = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+    const QString picture = kalmora::maker::StartupImagePath(arguments, QDir::currentPath());
     std::future<std::pair<QImage, QString>> decoding;
     if (!picture.isEmpty()) {
         decoding = std::async(std::launch::async, [picture] {

@@ -4,6 +4,7 @@
 // the selection handling, the image loading and the preview composition pass between them.
 
 #include "platform/colour.h"
+#include "selection_box.h"
 
 #include <QString>
 #include <array>
@@ -20,15 +21,9 @@ struct MakerState {
     bool ImageLoaded = false;
     // Non-zero while the frame size list says "fixed": the selection box takes the preview's size.
     int FixedSelectionSize = 0;
-    bool DrawingSelection = false;
-    bool MovingSelection = false;
-
-    // Points of the selection handling, twips in the image canvas's coordinates (or, while a grab
-    // area is held, the grab area's).
-    float AnchorX = 0;
-    float AnchorY = 0;
-    float GrabOffsetX = 0;
-    float GrabOffsetY = 0;
+    // The selection box with its drawing and moving state (DrawingSelection, MovingSelection, the
+    // anchor and the grab offsets).
+    SelectionBox selection;
 
     // Size of the loaded image at 100 %, twips.
     int LoadedImageWidth = 0;

@@ -8,7 +8,7 @@
 namespace kalmora::maker::texts
 {
 
-// The caption of both windows; while the main window carries it, no image has been loaded yet.
+// The caption of both windows; the main window carries it until the first image is loaded.
 inline const QString kProductCaption = QStringLiteral("かるもら～");
 // Title of the maker's message boxes.
 inline const QString kProgramName = QStringLiteral("KALMORAM");
@@ -65,9 +65,18 @@ inline const QStringList kFrameSizeItems = { QStringLiteral("フリー"), QStrin
 inline const QString kNamePrompt = QStringLiteral("登録名を入力してください");
 inline const QString kCreated = QStringLiteral("作成完了しました。");
 inline const QString kNameReserved = QStringLiteral("「.」と「..」は登録名に使えません。");
+// The backslash is named in words: Japanese fonts draw it as the yen sign (and the yen key types it).
 inline const QString kNameBadCharacter = QStringLiteral("登録名に使えない文字が含まれています: %1\n"
-                                                        "/ \\ : * ? \" < > | と制御文字は使えません。");
+                                                        "「/」「:」「*」「?」「\"」「<」「>」「|」、"
+                                                        "バックスラッシュ (円記号) と制御文字は使えません。");
+inline const QString kBackslashName = QStringLiteral("バックスラッシュ (円記号)");
 inline const QString kNameBadEnd = QStringLiteral("登録名の最後に空白や「.」は使えません。");
+inline const QString kNameBadStart = QStringLiteral("登録名の最初に空白は使えません。\n"
+                                                    "設定ファイルから読み戻すときに空白が取れて、別の名前になります。");
+inline const QString kNameHidden = QStringLiteral("登録名の最初に「.」は使えません。\n"
+                                                  "隠しファイルになり、カレンダーの一覧に表示されません。");
+inline const QString kNameQuoted = QStringLiteral("登録名を「'」で囲むことはできません。\n"
+                                                  "設定ファイルから読み戻すときに「'」が取れて、別の名前になります。");
 inline const QString kPictureSaveFailed = QStringLiteral("画像ファイルを保存できませんでした。\n%1\n%2");
 inline const QString kProjectWriteFailed = QStringLiteral("登録ファイルを書き込めませんでした。\n%1\n%2");
 inline const QString kNothingChanged = QStringLiteral("登録は行われませんでした。");

@@ -9,8 +9,11 @@ namespace kalmora::maker
 {
 
 // Empty when `name` can be used; otherwise the message that tells the user what is wrong. Refused:
-// "." and "..", a path separator ("/", "\"), a control character, one of : * ? " < > |, and a
-// name that ends in a space or a dot. The empty name is not judged here (it means "cancelled").
+// "." and "..", a path separator ("/", "\"), a control character, one of : * ? " < > |, a name
+// that starts or ends with a space or ends with a dot, one that starts with a dot (a hidden file,
+// never listed) and one in single quotes (read back without them). These last rules keep the name
+// the same when it comes back from the settings file or the project list. The empty name is not
+// judged here (it means "cancelled").
 QString ProjectNameProblem(const QString &name);
 
 // The name offered in the input box: the local date and time as 14 digits, "yyyymmddhhmmss".

@@ -3,16 +3,40 @@
 #include "platform/numbers.h"
 #include "platform/screen_placement.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kalmora::maker
 {
 
+namespace
+{
+
+int BoundOne(int wanted, int minimum, int screen)
+{
+    const int lower = std::min(minimum, screen);
+    return std::clamp(wanted, lower, std::max(lower, screen));
+}
+
+QPoint StoredPoint(const QString &left, const QString &top)
+{
+    return QPoint(platform::ToInt32(platform::LeadingNumber(left)), platform::ToInt32(platform::LeadingNumber(top)));
+}
+
+} // namespace
+
 int ClampToScreen(int position, int size, int screen)
 {
-    if (position < 0)
-        position = 0;
-    if (position > screen - size)
-        position = screen - size;
-    return position;
+    std::int64_t placed = position;
+    placed = std::min(placed, std::int64_t(screen) - size);
+    placed = std::max<std::int64_t>(placed, 0);
+    return int(std::min<std::int64_t>(placed, INT32_MAX));
+}
+
+QSize BoundWindowSize(QSize wanted, QSize minimum, QSize screen)
+{
+    return QSize(BoundOne(wanted.width(), minimum.width(), screen.width()),
+        BoundOne(wanted.height(), minimum.height(), screen.height()));
 }
 
 QPoint ClampOntoScreen(QPoint position, QSize window, QSize screen)
@@ -25,14 +49,24 @@ QRect MainWindowPlacement(const StoredMainPlacement &stored, int dialogOuterWidt
     const QRect &primary, const std::vector<QRect> &screens)
 {
     QPoint topLeft = primary.topLeft() + QPoint(dialogOuterWidth, 0);
-    if (!stored.left.isEmpty() && !stored.top.isEmpty()) {
-        topLeft = QPoint(platform::ToInt32(platform::LeadingNumber(stored.left)),
-            platform::ToInt32(platform::LeadingNumber(stored.top)));
-    }
+    if (!stored.left.isEmpty() && !stored.top.isEmpty())
+        topLeft = StoredPoint(stored.left, stored.top);
     QSize size = designedOuter;
     if (!stored.width.isEmpty() && !stored.height.isEmpty()) {
-        size = QSize(platform::ToInt32(platform::LeadingNumber(stored.width)),
-            platform::ToInt32(platform::LeadingNumber(stored.height)));
+        const QPoint read = StoredPoint(stored.width, stored.height);
+        size = QSize(read.x(), read.y());
+    }
+    const bool tooSmall = size.width() < kMainMinimumOuter.width() || size.height() < kMainMinimumOuter.height();
+    if (!tooSmall && platform::LiesOnScreens(topLeft, size, screens))
+        return QRect(topLeft, size);
+    if (tooSmall || size.width() > primary.width() || size.height() > primary.height()) {
+        // A damaged size, or one from a larger monitor: the window opens where it opens the first
+        // time, beside the dialog, as large as the room there allows.
+        topLeft = primary.topLeft() + QPoint(dialogOuterWidth, 0);
+        QSize room(primary.width() - dialogOuterWidth, primary.height());
+        if (room.width() < kMainMinimumOuter.width())
+            room = primary.size();
+        size = BoundWindowSize(size, kMainMinimumOuter, room);
     }
     return QRect(platform::KeepOnScreens(topLeft, size, primary, screens, ClampOntoScreen), size);
 }
@@ -41,10 +75,8 @@ QPoint SettingsDialogPosition(const QString &storedLeft, const QString &storedTo
     const QRect &primary, const std::vector<QRect> &screens)
 {
     QPoint topLeft = primary.topLeft();
-    if (!storedLeft.isEmpty() && !storedTop.isEmpty()) {
-        topLeft = QPoint(platform::ToInt32(platform::LeadingNumber(storedLeft)),
-            platform::ToInt32(platform::LeadingNumber(storedTop)));
-    }
+    if (!storedLeft.isEmpty() && !storedTop.isEmpty())
+        topLeft = StoredPoint(storedLeft, storedTop);
     return platform::KeepOnScreens(topLeft, dialogOuter, primary, screens, ClampOntoScreen);
 }
 

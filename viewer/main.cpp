@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/image_files.h"
 #include "platform/session_platform.h"
+#include "platform/toolkit_translations.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     kalmora::platform::PreferX11OnWayland();
     QApplication app(argc, argv);
+    kalmora::platform::InstallToolkitTranslations(app);
     kalmora::platform::ConfigureImageReading();
     kalmora::platform::InstallFontSubstitutions();
     // A second viewer of the same folder would stack a second calendar on the first and write the

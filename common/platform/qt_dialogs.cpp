@@ -11,9 +11,51 @@
 namespace kalmora::platform
 {
 
+namespace
+{
+
+// A long path is one word to the line breaker, and a message box grows as wide as its longest
+// word (up to 800 pixels on a common screen). A zero-width space after each separator of a long
+// word lets the box wrap it instead; words of ordinary length are left alone.
+QString BreakableWord(const QString &word)
+{
+    constexpr int kChunk = 30;
+    QString out;
+    int run = 0; // characters since the last break chance
+    for (const QChar c : word) {
+        out += c;
+        ++run;
+        const bool separator = c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.';
+        if (separator || run >= kChunk) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+QString WithBreaksInLongWords(const QString &text)
+{
+    constexpr int kLongWord = 40;
+    QString out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace())
+            continue;
+        const QString word = text.mid(start, i - start);
+        out += word.size() > kLongWord ? BreakableWord(word) : word;
+        if (i < text.size())
+            out += text[i];
+        start = i + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 void QtDialogs::message(QWidget *parent, const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, title, WithBreaksInLongWords(text), QMessageBox::Ok, parent);
     // A short text makes a box too narrow for its own title; keep room for the title bar.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
         const int titleWidth = box.fontMetrics().horizontalAdvance(title) + 160;

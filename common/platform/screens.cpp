@@ -39,4 +39,23 @@ QRect PrimaryScreenTwips(const TwipsPerPixel &tpp)
     return ScreenRectsTwips(tpp).front();
 }
 
+std::vector<QRect> WorkAreasTwips(const TwipsPerPixel &tpp)
+{
+    std::vector<QRect> rects;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
+        QScreen *primary = QGuiApplication::primaryScreen();
+        const auto add = [&](QScreen *screen) {
+            const QRect area = screen->availableGeometry();
+            rects.push_back(ToTwips(area.isEmpty() ? screen->geometry() : area, tpp));
+        };
+        if (primary != nullptr)
+            add(primary);
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen != primary)
+                add(screen);
+        }
+    }
+    return rects.empty() ? ScreenRectsTwips(tpp) : rects;
+}
+
 } // namespace kalmora::platform

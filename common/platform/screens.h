@@ -17,4 +17,9 @@ std::vector<QRect> ScreenRectsTwips(const TwipsPerPixel &tpp);
 // The primary screen's geometry in twips (the first of ScreenRectsTwips).
 QRect PrimaryScreenTwips(const TwipsPerPixel &tpp);
 
+// The parts of the screens that windows may use, in twips, the primary screen first: each screen
+// less the panels and task bars the desktop keeps there (the whole screen where there are none).
+// As ScreenRectsTwips without a GUI application.
+std::vector<QRect> WorkAreasTwips(const TwipsPerPixel &tpp);
+
 } // namespace kalmora::platform

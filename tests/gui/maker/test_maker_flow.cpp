@@ -47,6 +47,7 @@ private slots:
     void movingTheBox();
     void boxLeftOfImageShowsDigitsWithoutSign();
     void statusTextAlwaysFitsItsLabel();
+    void statusTextWholeOnNarrowImage();
     void nothingBeforeAnImage();
     void createWithDefaultName();
     void createTwiceResetsWindowPosition();
@@ -253,7 +254,7 @@ void MakerFlowTest::freeSelection()
     auto *canvas = maker.main<ImageCanvas>("Picture1");
 
     MakerFixture::mouse(canvas, QEvent::MouseButtonPress, press);
-    QVERIFY(maker.window->state().DrawingSelection);
+    QVERIFY(maker.window->state().selection.DrawingSelection);
     QVERIFY(maker.window->selectionShown());
     MakerFixture::mouse(canvas, QEvent::MouseMove, release);
     // While drawing only the outlines follow; the grab areas and the preview wait for the release.
@@ -262,7 +263,7 @@ void MakerFlowTest::freeSelection()
     const QImage previewWhileDrawing = maker.sub()->Picture2()->picture();
     MakerFixture::mouse(canvas, QEvent::MouseButtonRelease, release);
 
-    QVERIFY(!maker.window->state().DrawingSelection);
+    QVERIFY(!maker.window->state().selection.DrawingSelection);
     QCOMPARE(maker.window->selectionRect(), box);
     QCOMPARE(maker.window->grabRect(), box);
     QCOMPARE(maker.main<QLabel>("lXY")->text(), status);
@@ -342,7 +343,7 @@ void MakerFlowTest::movingTheBox()
     const QImage before = maker.sub()->Picture2()->picture();
 
     MakerFixture::mouse(grab, QEvent::MouseButtonPress, QPoint(50, 40));
-    QVERIFY(maker.window->state().MovingSelection);
+    QVERIFY(maker.window->state().selection.MovingSelection);
     MakerFixture::mouse(grab, QEvent::MouseMove, QPoint(80, 50));
     // The outlines follow the pointer; the grab area and the preview follow at the release.
     QCOMPARE(maker.window->selectionRect(), (TwipsRect { 750, 600, 1500, 1200 }));
@@ -351,7 +352,7 @@ void MakerFlowTest::movingTheBox()
     QCOMPARE(maker.main<QLabel>("lXY")->text(), QStringLiteral("\u3000X:0050,Y:0040,W:0100,H:0080"));
     // Released over the yellow quarter of the photo.
     MakerFixture::mouse(grab, QEvent::MouseButtonRelease, QPoint(250, 160));
-    QVERIFY(!maker.window->state().MovingSelection);
+    QVERIFY(!maker.window->state().selection.MovingSelection);
     QCOMPARE(maker.window->grabRect(), (TwipsRect { 3300, 2250, 1500, 1200 }));
     QCOMPARE(maker.sub()->Picture2()->picture().pixel(128, 128), qRgb(255, 255, 0));
 
@@ -389,6 +390,28 @@ void MakerFlowTest::statusTextAlwaysFitsItsLabel()
         QVERIFY2(status->width() >= status->sizeHint().width(), qPrintable(status->text()));
         QVERIFY(status->height() >= status->sizeHint().height());
     }
+}
+
+void MakerFlowTest::statusTextWholeOnNarrowImage()
+{
+    // An image narrower and lower than the status text: the text shows whole beside it, at the
+    // image's top-left corner, and scrolls with the image.
+    MakerFixture maker;
+    maker.start();
+    load(maker, QSize(40, 12));
+    auto *canvas = maker.main<ImageCanvas>("Picture1");
+    auto *status = maker.main<QLabel>("lXY");
+    MakerFixture::drag(canvas, QPoint(5, 3), QPoint(30, 10));
+    QVERIFY(status->isVisible());
+    QVERIFY2(status->width() > canvas->width(), qPrintable(QString::number(status->width())));
+    QCOMPARE(status->pos(), canvas->pos());
+    QCOMPARE(status->visibleRegion().boundingRect(), status->rect());
+
+    // A tall image, scrolled: the text goes with the image's corner.
+    load(maker, QSize(40, 3000));
+    maker.main<QScrollBar>("VScroll1")->setValue(600);
+    QCOMPARE(status->pos(), canvas->pos());
+    QCOMPARE(canvas->y(), -40);
 }
 
 void MakerFlowTest::nothingBeforeAnImage()

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void firstStartWithoutSettingsFile();
     void controlsNestedAndCaptioned();
     void menus();
+    void listItemsFitTheirField();
     void storedPlacementIsClamped_data();
     void storedPlacementIsClamped();
     void closingEitherWindowClosesBothAndStoresPlacement_data();
@@ -106,7 +108,7 @@ void MakerWindowsTest::controlsNestedAndCaptioned()
     // Containers as on screen.
     const std::pair<const char *, const char *> mainNesting[] = { { "Base", "clientArea" }, { "Picture1", "Base" },
         { "bPic", "Base" }, { "Box_0", "Base" }, { "LBox_1", "Base" }, { "Box_1", "Picture1" },
-        { "LBox_0", "Picture1" }, { "lXY", "Picture1" }, { "HScroll1", "clientArea" }, { "VScroll1", "clientArea" } };
+        { "LBox_0", "Picture1" }, { "lXY", "Base" }, { "HScroll1", "clientArea" }, { "VScroll1", "clientArea" } };
     for (const auto &[child, parent] : mainNesting)
         QCOMPARE(maker.main<QWidget>(child)->parentWidget()->objectName(), QString::fromLatin1(parent));
     // The canvas lies above what is drawn on the viewport itself.
@@ -125,7 +127,8 @@ void MakerWindowsTest::controlsNestedAndCaptioned()
         { "HScroll1", "Frame2", {}, QRect(4, 271, 258, 17) },
         { "VScroll1", "Frame2", {}, QRect(261, 15, 16, 256) },
         { "Label5_0", "Frame1", "型抜き：", QRect(9, 21, 43, 14) },
-        { "Combo3", "Frame1", {}, QRect(55, 17, 78, 20) },
+        // Designed 55, 17, 78 x 20: widened so that "角丸四角(小)" shows whole.
+        { "Combo3", "Frame1", {}, QRect(52, 17, 84, 20) },
         { "Label5_1", "Frame1", "背景色：", QRect(8, 40, 43, 14) },
         { "Label2", "Frame1", {}, QRect(55, 39, 54, 17) },
         { "Command2", "Frame1", "...", QRect(110, 39, 24, 19) },
@@ -175,6 +178,32 @@ void MakerWindowsTest::controlsNestedAndCaptioned()
         QStringList({ "100%", "90%", "80%", "70%", "60%", "50%", "40%", "30%", "20%", "10%" }));
     QCOMPARE(items(maker.sub()->Combo2()), QStringList({ "黒", "白", "赤", "緑", "青" }));
     QCOMPARE(items(maker.sub()->Combo1()), QStringList({ "フリー", "固定" }));
+}
+
+void MakerWindowsTest::listItemsFitTheirField()
+{
+    // Every item of the four lists shows whole in the closed list ("角丸四角(小)" was cut to
+    // "角丸四角(/"), and no list reaches past its frame.
+    MakerFixture maker;
+    maker.start();
+    for (const char *name : { "Combo1", "Combo2", "Combo3", "Combo4" }) {
+        auto *combo = maker.dialog<QComboBox>(name);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int width = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            QVERIFY2(width <= field.width(),
+                qPrintable(QStringLiteral("%1: %2 needs %3 of %4")
+                               .arg(name, combo->itemText(i))
+                               .arg(width)
+                               .arg(field.width())));
+        }
+        QVERIFY(combo->parentWidget()->rect().contains(combo->geometry()));
+    }
+    // The shape list, widened for its longest item, stays clear of its caption.
+    QVERIFY(!maker.dialog<QLabel>("Label5_0")->geometry().intersects(maker.dialog<QComboBox>("Combo3")->geometry()));
 }
 
 void MakerWindowsTest::menus()

@@ -5,10 +5,12 @@
 #include "image_scale.h"
 #include "image_scroll.h"
 #include "main_layout.h"
+#include "platform/screen_placement.h"
 #include "preview_composition.h"
 #include "project_name.h"
 #include "selection_geometry.h"
 #include "selection_status.h"
+#include "startup_arguments.h"
 #include "window_placement.h"
 
 #include <QtTest>
@@ -33,8 +35,15 @@ private slots:
     void imageScroll();
     void mainPlacement_data();
     void mainPlacement();
+    void boundedPlacement_data();
+    void boundedPlacement();
+    void boundWindowSize_data();
+    void boundWindowSize();
+    void clampToScreenEnds_data();
+    void clampToScreenEnds();
     void dialogPosition_data();
     void dialogPosition();
+    void dialogOnSmallScreen();
     void placementOnSecondScreen();
     void mainLayout();
     void mainLayoutTooSmall();
@@ -43,6 +52,8 @@ private slots:
     void projectName_data();
     void projectName();
     void defaultProjectName();
+    void startupImagePath_data();
+    void startupImagePath();
     void folderOfPath_data();
     void folderOfPath();
     void previewStretchesSelection();
@@ -140,7 +151,7 @@ void MakerLogicTest::mainPlacement_data()
     QTest::newRow("top missing uses default place")
         << StoredMainPlacement { "100", "", "6000", "5000" } << QRect(4380, 0, 6000, 5000);
     QTest::newRow("larger than the screen")
-        << StoredMainPlacement { "0", "0", "20000", "12000" } << QRect(-4640, -480, 20000, 12000);
+        << StoredMainPlacement { "0", "0", "20000", "12000" } << QRect(4380, 0, 10980, 11520);
     QTest::newRow("not numbers") << StoredMainPlacement { "abc", "12ab", "", "" } << QRect(0, 12, 5400, 4800);
     QTest::newRow("spaces and fractions")
         << StoredMainPlacement { " 1200 ", "300.5", "", "" } << QRect(1200, 300, 5400, 4800);
@@ -154,6 +165,122 @@ void MakerLogicTest::mainPlacement()
     QCOMPARE(MainWindowPlacement(stored, 4380, QSize(5400, 4800), screen, { screen }), expected);
 }
 
+void MakerLogicTest::boundedPlacement_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<StoredMainPlacement>("stored");
+    QTest::addColumn<QRect>("expected");
+    // The primary screen comes first. 1280 x 800 pixels is 19200 x 12000 twips, 1024 x 768 is
+    // 15360 x 11520; the smallest window is 3600 x 2700 twips, the dialog 4380 twips wide.
+    const QRect laptop(0, 0, 19200, 12000);
+    const QList<QRect> one { laptop };
+    const QString max = QStringLiteral("2147483647");
+    const QString min = QStringLiteral("-2147483648");
+    // A stored size that cannot be right opens the window beside the dialog (4380 twips wide), as
+    // large as the room there: 14820 x 12000 on this screen.
+    const QRect besideDialog(4380, 0, 14820, 12000);
+    QTest::newRow("size from a 4K monitor")
+        << one << StoredMainPlacement { "4380", "0", "28800", "16200" } << besideDialog;
+    QTest::newRow("int max size") << one << StoredMainPlacement { "0", "0", max, max } << besideDialog;
+    QTest::newRow("int max everything") << one << StoredMainPlacement { max, max, max, max } << besideDialog;
+    QTest::newRow("too wide only") << one << StoredMainPlacement { "9000", "3000", "25000", "6000" }
+                                   << QRect(4380, 0, 14820, 6000);
+    const QRect smallest(4380, 0, 3600, 2700);
+    QTest::newRow("int min size") << one << StoredMainPlacement { "100", "200", min, min } << smallest;
+    QTest::newRow("int min everything") << one << StoredMainPlacement { min, min, min, min } << smallest;
+    QTest::newRow("15 x 15 sliver") << one << StoredMainPlacement { "300", "300", "15", "15" } << smallest;
+    QTest::newRow("negative size") << one << StoredMainPlacement { "300", "300", "-6000", "-4000" } << smallest;
+    QTest::newRow("zero size") << one << StoredMainPlacement { "300", "300", "0", "0" } << smallest;
+    // A sound size keeps its place: as stored on the screen, clamped onto it otherwise.
+    QTest::newRow("fits, kept as stored")
+        << one << StoredMainPlacement { "1000", "1000", "9000", "6000" } << QRect(1000, 1000, 9000, 6000);
+    QTest::newRow("fits, int min place") << one << StoredMainPlacement { min, min, "9000", "6000" }
+                                         << QRect(0, 0, 9000, 6000);
+    QTest::newRow("fits, int max place") << one << StoredMainPlacement { max, max, "9000", "6000" }
+                                         << QRect(10200, 6000, 9000, 6000);
+    QTest::newRow("as large as the screen")
+        << one << StoredMainPlacement { "0", "0", "19200", "12000" } << QRect(0, 0, 19200, 12000);
+    // A screen smaller than the smallest window and the dialog: the screen wins.
+    QTest::newRow("tiny screen") << QList<QRect> { QRect(0, 0, 3000, 2250) }
+                                 << StoredMainPlacement { "0", "0", "15", "15" } << QRect(0, 0, 3000, 2250);
+    // Two screens: a large window that lies wholly on the large second screen stays there; the same
+    // size reaching past it, or with that screen gone, opens beside the dialog on the primary one.
+    const QList<QRect> two { QRect(0, 0, 15360, 11520), QRect(15360, 0, 57600, 32400) };
+    QTest::newRow("large window on the large second screen")
+        << two << StoredMainPlacement { "15360", "0", "28800", "16200" } << QRect(15360, 0, 28800, 16200);
+    QTest::newRow("large window reaching off the second screen")
+        << two << StoredMainPlacement { "60000", "0", "28800", "16200" } << QRect(4380, 0, 10980, 11520);
+    QTest::newRow("second screen unplugged")
+        << QList<QRect> { QRect(0, 0, 15360, 11520) } << StoredMainPlacement { "15360", "0", "28800", "16200" }
+        << QRect(4380, 0, 10980, 11520);
+    // A primary screen right of a secondary one (negative x on the desktop).
+    const QList<QRect> leftOfPrimary { QRect(0, 0, 19200, 12000), QRect(-15360, 0, 15360, 11520) };
+    QTest::newRow("huge window, secondary at the left")
+        << leftOfPrimary << StoredMainPlacement { "-15360", "0", max, max } << besideDialog;
+    QTest::newRow("int min, secondary at the left")
+        << leftOfPrimary << StoredMainPlacement { min, min, min, min } << smallest;
+    QTest::newRow("sound window on the secondary at the left")
+        << leftOfPrimary << StoredMainPlacement { "-15000", "100", "9000", "6000" } << QRect(-15000, 100, 9000, 6000);
+}
+
+void MakerLogicTest::boundedPlacement()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(StoredMainPlacement, stored);
+    QFETCH(QRect, expected);
+    const std::vector<QRect> all(screens.begin(), screens.end());
+    const QRect placed = MainWindowPlacement(stored, 4380, QSize(5400, 4800), screens.first(), all);
+    QCOMPARE(placed, expected);
+    // Whatever was stored, the whole window lies on the screens.
+    QVERIFY(kalmora::platform::LiesOnScreens(placed.topLeft(), placed.size(), all));
+}
+
+void MakerLogicTest::boundWindowSize_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("fits") << QSize(9000, 6000) << QSize(19200, 12000) << QSize(9000, 6000);
+    QTest::newRow("larger") << QSize(28800, 16200) << QSize(19200, 12000) << QSize(19200, 12000);
+    QTest::newRow("smaller than minimum") << QSize(15, 15) << QSize(19200, 12000) << QSize(3600, 2700);
+    QTest::newRow("negative") << QSize(-1, INT_MIN) << QSize(19200, 12000) << QSize(3600, 2700);
+    QTest::newRow("int max") << QSize(INT_MAX, INT_MAX) << QSize(19200, 12000) << QSize(19200, 12000);
+    QTest::newRow("screen below minimum") << QSize(15, 15) << QSize(3000, 2000) << QSize(3000, 2000);
+}
+
+void MakerLogicTest::boundWindowSize()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, expected);
+    QCOMPARE(BoundWindowSize(wanted, kMainMinimumOuter, screen), expected);
+}
+
+void MakerLogicTest::clampToScreenEnds_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("on screen") << 100 << 5000 << 15360 << 100;
+    QTest::newRow("past the right") << 50000 << 5400 << 15360 << 9960;
+    QTest::newRow("left of the screen") << -300 << 5400 << 15360 << 0;
+    QTest::newRow("larger than the screen keeps the title bar") << 0 << 20000 << 15360 << 0;
+    QTest::newRow("int min size") << 0 << INT_MIN << 15360 << 0;
+    QTest::newRow("int max size") << INT_MAX << INT_MAX << 15360 << 0;
+    QTest::newRow("int min position, int max size") << INT_MIN << INT_MAX << 15360 << 0;
+    QTest::newRow("int max position, int min size") << INT_MAX << INT_MIN << INT_MAX << INT_MAX;
+}
+
+void MakerLogicTest::clampToScreenEnds()
+{
+    QFETCH(int, position);
+    QFETCH(int, size);
+    QFETCH(int, screen);
+    QFETCH(int, expected);
+    QCOMPARE(ClampToScreen(position, size, screen), expected);
+}
+
 void MakerLogicTest::dialogPosition_data()
 {
     QTest::addColumn<QString>("left");
@@ -164,6 +291,9 @@ void MakerLogicTest::dialogPosition_data()
     QTest::newRow("only left stored") << QStringLiteral("3000") << QString() << QPoint(0, 0);
     QTest::newRow("SLeft -500") << QStringLiteral("-500") << QStringLiteral("100") << QPoint(0, 100);
     QTest::newRow("off the bottom right") << QStringLiteral("15000") << QStringLiteral("9000") << QPoint(10980, 4120);
+    QTest::newRow("int max") << QStringLiteral("2147483647") << QStringLiteral("2147483647") << QPoint(10980, 4120);
+    QTest::newRow("int min") << QStringLiteral("-2147483648") << QStringLiteral("-2147483648") << QPoint(0, 0);
+    QTest::newRow("beyond int") << QStringLiteral("99999999999") << QStringLiteral("-99999999999") << QPoint(10980, 0);
 }
 
 void MakerLogicTest::dialogPosition()
@@ -173,6 +303,13 @@ void MakerLogicTest::dialogPosition()
     QFETCH(QPoint, expected);
     const QRect screen(0, 0, 15360, 11520);
     QCOMPARE(SettingsDialogPosition(left, top, QSize(4380, 7400), screen, { screen }), expected);
+}
+
+void MakerLogicTest::dialogOnSmallScreen()
+{
+    // A screen lower than the dialog: the dialog's title bar stays on the screen.
+    const QRect screen(0, 0, 15360, 6000);
+    QCOMPARE(SettingsDialogPosition("3000", "2000", QSize(4380, 7400), screen, { screen }), QPoint(3000, 0));
 }
 
 void MakerLogicTest::placementOnSecondScreen()
@@ -236,34 +373,78 @@ void MakerLogicTest::scaledCanvas()
 void MakerLogicTest::projectName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("default digits") << QStringLiteral("20040512153045") << true;
-    QTest::newRow("japanese") << QStringLiteral("空豆商店") << true;
-    QTest::newRow("inner space and dot") << QStringLiteral("my cal.2004") << true;
-    QTest::newRow("dot") << QStringLiteral(".") << false;
-    QTest::newRow("dot dot") << QStringLiteral("..") << false;
-    QTest::newRow("parent path") << QStringLiteral("../x") << false;
-    QTest::newRow("absolute path") << QStringLiteral("/tmp/x") << false;
-    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
-    QTest::newRow("tab") << QStringLiteral("a\tb") << false;
-    QTest::newRow("newline") << QStringLiteral("a\nb") << false;
+    // A word the message must contain; empty when the name is accepted.
+    QTest::addColumn<QString>("reason");
+    const QString character = QStringLiteral("使えない文字");
+    QTest::newRow("default digits") << QStringLiteral("20040512153045") << QString();
+    QTest::newRow("japanese") << QStringLiteral("空豆商店") << QString();
+    QTest::newRow("inner space and dot") << QStringLiteral("my cal.2004") << QString();
+    QTest::newRow("apostrophe inside") << QStringLiteral("it's mine") << QString();
+    QTest::newRow("apostrophe at the start only") << QStringLiteral("'80s") << QString();
+    QTest::newRow("leading full-width space is kept by the files") << QStringLiteral("　春") << QString();
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("「.」と「..」");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("「.」と「..」");
+    QTest::newRow("parent path") << QStringLiteral("../x") << character;
+    QTest::newRow("absolute path") << QStringLiteral("/tmp/x") << character;
+    // Japanese fonts draw "\\" as the yen sign: the message names it in words.
+    QTest::newRow("backslash") << QStringLiteral("a\\b")
+                               << QStringLiteral("使えない文字が含まれています: バックスラッシュ");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("U+0009");
+    QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("U+000A");
     for (const char c : { ':', '*', '?', '"', '<', '>', '|' })
-        QTest::addRow("character %c", c) << QStringLiteral("a%1b").arg(QLatin1Char(c)) << false;
-    QTest::newRow("ends in space") << QStringLiteral("name ") << false;
-    QTest::newRow("ends in dot") << QStringLiteral("name.") << false;
+        QTest::addRow("character %c", c) << QStringLiteral("a%1b").arg(QLatin1Char(c)) << character;
+    QTest::newRow("double quotes around") << QStringLiteral("\"quoted\"") << character;
+    QTest::newRow("ends in space") << QStringLiteral("name ") << QStringLiteral("最後");
+    QTest::newRow("ends in dot") << QStringLiteral("name.") << QStringLiteral("最後");
+    // Read back trimmed from the settings file: the viewer would show another project.
+    QTest::newRow("starts with space") << QStringLiteral(" foo") << QStringLiteral("最初に空白");
+    // Read back without its quotes.
+    QTest::newRow("single quotes around") << QStringLiteral("'quoted'") << QStringLiteral("囲む");
+    QTest::newRow("single quote alone") << QStringLiteral("'") << QString();
+    // A hidden file: never listed.
+    QTest::newRow("starts with dot") << QStringLiteral(".hidden") << QStringLiteral("隠しファイル");
 }
 
 void MakerLogicTest::projectName()
 {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
-    QCOMPARE(ProjectNameProblem(name).isEmpty(), accepted);
+    QFETCH(QString, reason);
+    const QString problem = ProjectNameProblem(name);
+    if (reason.isEmpty()) {
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        return;
+    }
+    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    QVERIFY2(!problem.contains(QLatin1Char('\\')), qPrintable(problem));
 }
 
 void MakerLogicTest::defaultProjectName()
 {
     QCOMPARE(DefaultProjectName(QDateTime(QDate(2004, 5, 12), QTime(15, 30, 45))), QStringLiteral("20040512153045"));
     QCOMPARE(DefaultProjectName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("20260102030405"));
+}
+
+void MakerLogicTest::startupImagePath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    // Started in /home/u/pics.
+    QTest::newRow("no argument") << QStringList { "KALMORAM" } << QString();
+    QTest::newRow("empty argument") << QStringList { "KALMORAM", "" } << QString();
+    QTest::newRow("relative") << QStringList { "KALMORAM", "photo.jpg" } << QStringLiteral("/home/u/pics/photo.jpg");
+    QTest::newRow("parent folder") << QStringList { "KALMORAM", "../a/b.png" } << QStringLiteral("/home/u/a/b.png");
+    QTest::newRow("absolute") << QStringList { "KALMORAM", "/tmp/x y.bmp" } << QStringLiteral("/tmp/x y.bmp");
+    QTest::newRow("file url") << QStringList { "KALMORAM", "file:///tmp/%E5%86%99%E7%9C%9F%201.jpg" }
+                              << QStringLiteral("/tmp/写真 1.jpg");
+    QTest::newRow("only the first") << QStringList { "KALMORAM", "a.jpg", "b.jpg" }
+                                    << QStringLiteral("/home/u/pics/a.jpg");
+}
+
+void MakerLogicTest::startupImagePath()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QCOMPARE(StartupImagePath(arguments, QStringLiteral("/home/u/pics")), expected);
 }
 
 void MakerLogicTest::folderOfPath_data()

@@ -1,0 +1,21 @@
+#pragma once
+// The texts the platform layer gives both programs for their messages, in Japanese like the rest
+// of the interface. Where the system or a reader has a description of its own, the messages keep
+// it beside ours (see system_errors.h).
+
+#include <QString>
+
+namespace kalmora::platform::texts
+{
+
+// Reading picture files.
+inline const QString kFileMissing = QStringLiteral("ファイルが見つかりません。");
+inline const QString kFileIsFolder = QStringLiteral("フォルダーです。画像ファイルではありません。");
+inline const QString kFileEmpty = QStringLiteral("ファイルが空です (0 バイト)。");
+inline const QString kPictureCutShort = QStringLiteral(
+    "画像ファイルが途中で切れているか、壊れています。コピーや保存が最後まで終わっていない可能性があります。");
+inline const QString kPictureTooLarge = QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)。");
+// %1: the reader's own description.
+inline const QString kPictureUnreadable = QStringLiteral("画像として読み込めませんでした (%1)。");
+
+} // namespace kalmora::platform::texts
