@@ -9,6 +9,7 @@ kalmora_packages=(
   fonts-ipafont fonts-liberation
   xvfb xauth openbox xdotool x11-utils imagemagick jq
   desktop-file-utils appstream dpkg-dev file
+  python3 clang-format-14 clang-tidy-14 librsvg2-bin
 )
 
 kalmora_install_deps() {
@@ -36,10 +37,16 @@ kalmora_install_deps() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
+# Configures (once, or again when KALMORA_WERROR is set and differs from the build's) and builds.
+# KALMORA_WERROR=ON (test.sh, so CI) makes every compiler warning fail the build; unset, a build
+# keeps what it was configured with.
 kalmora_build() {
   local build_dir="$1"
-  if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$KALMORA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+  local werror="${KALMORA_WERROR:-}"
+  if [ ! -f "$build_dir/build.ninja" ] ||
+    { [ -n "$werror" ] && ! grep -q -x "KALMORA_WERROR:BOOL=$werror" "$build_dir/CMakeCache.txt"; }; then
+    cmake -S "$KALMORA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DKALMORA_WERROR=${werror:-OFF}" || return 1
   fi
   cmake --build "$build_dir" --parallel "$(nproc)"
 }

@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/desktop_identity.h"
-#include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/image_files.h"
+#include "platform/qt_dialogs.h"
 #include "platform/session_platform.h"
 #include "viewer/form1.h"
 

@@ -1,6 +1,6 @@
 #include "platform/colour.h"
-#include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/qt_dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>
