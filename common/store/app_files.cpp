@@ -2,6 +2,7 @@
 
 #include "platform/app_folder.h"
 #include "platform/profile_file.h"
+#include "store/store_log.h"
 
 #include <QDir>
 
@@ -40,7 +41,7 @@ QString ReadIni(const QString &appDir, const QString &section, const QString &ke
 
 bool WriteIni(const QString &appDir, const QString &section, const QString &key, const QString &value)
 {
-    return platform::WriteProfileString(IniPath(appDir), section, key, value);
+    return WarnIfUnwritten(platform::WriteProfileString(IniPath(appDir), section, key, value), IniPath(appDir), key);
 }
 
 QString ReadProjectValue(const QString &appDir, const QString &name, const QString &section, const QString &key)
@@ -57,7 +58,8 @@ bool WriteProjectValue(
     // The first project written creates the project folder.
     if (!QDir().mkpath(ProjectFolder(appDir)))
         return false;
-    return platform::WriteProfileString(ProjectFilePath(appDir, name), section, key, value);
+    return WarnIfUnwritten(platform::WriteProfileString(ProjectFilePath(appDir, name), section, key, value),
+        ProjectFilePath(appDir, name), key);
 }
 
 } // namespace kalmora::store
