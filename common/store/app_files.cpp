@@ -57,7 +57,7 @@ bool WriteProjectValue(
         return false;
     // The first project written creates the project folder.
     if (!QDir().mkpath(ProjectFolder(appDir)))
-        return false;
+        return WarnIfUnwritten(false, ProjectFilePath(appDir, name), key);
     return WarnIfUnwritten(platform::WriteProfileString(ProjectFilePath(appDir, name), section, key, value),
         ProjectFilePath(appDir, name), key);
 }
