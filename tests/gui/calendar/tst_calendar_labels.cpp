@@ -452,4 +452,4 @@ private slots:
 };
 
 QTEST_MAIN(CalendarLabelsTest)
-#include "test_calendar_labels.moc"
+#include "tst_calendar_labels.moc"

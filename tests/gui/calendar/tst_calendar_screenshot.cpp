@@ -118,4 +118,4 @@ private slots:
 };
 
 QTEST_MAIN(CalendarScreenshotTest)
-#include "test_calendar_screenshot.moc"
+#include "tst_calendar_screenshot.moc"

@@ -526,4 +526,4 @@ void MakerFlowTest::createCancelledOrWithoutImage()
 }
 
 QTEST_MAIN(MakerFlowTest)
-#include "test_maker_flow.moc"
+#include "tst_maker_flow.moc"

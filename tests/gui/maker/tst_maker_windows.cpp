@@ -516,4 +516,4 @@ void MakerWindowsTest::versionDialogIsNotModal()
 }
 
 QTEST_MAIN(MakerWindowsTest)
-#include "test_maker_windows.moc"
+#include "tst_maker_windows.moc"

@@ -191,4 +191,4 @@ private slots:
 };
 
 QTEST_MAIN(TestQtDialogs)
-#include "test_qt_dialogs.moc"
+#include "tst_qt_dialogs.moc"

@@ -183,4 +183,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(CalendarLayoutTest)
-#include "test_calendar_layout.moc"
+#include "tst_calendar_layout.moc"

@@ -354,4 +354,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(HolidaysTest)
-#include "test_holidays.moc"
+#include "tst_holidays.moc"

@@ -96,4 +96,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(MonthKeyTest)
-#include "test_month_key.moc"
+#include "tst_month_key.moc"

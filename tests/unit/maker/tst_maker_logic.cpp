@@ -353,4 +353,4 @@ void MakerLogicTest::previewKeepsItsPixelsWhenCanvasChanges()
 }
 
 QTEST_GUILESS_MAIN(MakerLogicTest)
-#include "test_maker_logic.moc"
+#include "tst_maker_logic.moc"

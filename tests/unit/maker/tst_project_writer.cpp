@@ -145,4 +145,4 @@ void ProjectWriterTest::projectFileFailureKeepsEarlierProject()
 }
 
 QTEST_GUILESS_MAIN(ProjectWriterTest)
-#include "test_project_writer.moc"
+#include "tst_project_writer.moc"

@@ -102,4 +102,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBadPictures)
-#include "test_bad_pictures.moc"
+#include "tst_bad_pictures.moc"

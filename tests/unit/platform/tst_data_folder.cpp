@@ -188,4 +188,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDataFolder)
-#include "test_data_folder.moc"
+#include "tst_data_folder.moc"

@@ -138,4 +138,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDates)
-#include "test_dates.moc"
+#include "tst_dates.moc"

@@ -122,4 +122,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestNumbers)
-#include "test_numbers.moc"
+#include "tst_numbers.moc"

@@ -293,4 +293,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProfileFile)
-#include "test_profile_file.moc"
+#include "tst_profile_file.moc"

@@ -80,4 +80,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProfileFindings)
-#include "test_profile_findings.moc"
+#include "tst_profile_findings.moc"

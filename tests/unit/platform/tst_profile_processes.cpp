@@ -75,4 +75,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProfileProcesses)
-#include "test_profile_processes.moc"
+#include "tst_profile_processes.moc"

@@ -119,4 +119,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestScreenPlacement)
-#include "test_screen_placement.moc"
+#include "tst_screen_placement.moc"

@@ -67,4 +67,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSessionPlatform)
-#include "test_session_platform.moc"
+#include "tst_session_platform.moc"

@@ -73,4 +73,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestUnitsColour)
-#include "test_units_colour.moc"
+#include "tst_units_colour.moc"

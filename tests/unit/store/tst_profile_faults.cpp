@@ -270,4 +270,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProfileFaults)
-#include "test_profile_faults.moc"
+#include "tst_profile_faults.moc"

@@ -151,4 +151,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestTwoWriters)
-#include "test_two_writers.moc"
+#include "tst_two_writers.moc"
