@@ -25,11 +25,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QScreen>
+#include <QTimer>
 
 namespace kalmora::viewer
 {
@@ -40,6 +43,12 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 constexpr int kCalendarFontSize = 7;
+// How often a running move is looked at: the place is stored this soon after the release.
+constexpr int kMoveWatchMs = 25;
+// How long the screens must have stayed unchanged before a calendar off them is brought back.
+constexpr int kScreensSettleMs = 300;
+// How long a second start brings the calendar in front of other windows.
+constexpr int kShownInFrontMs = 3000;
 
 } // namespace
 
@@ -73,6 +82,11 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     connect(m_menu.get(), &frmMenu::exitRequested, this, &Form1::endProgram);
     // A desktop calendar runs for weeks: whenever the menu opens, make sure it shows the right days.
     connect(m_menu->mpop(), &QMenu::aboutToShow, this, &Form1::CheckDate);
+
+    m_moveWatch = new QTimer(this);
+    m_moveWatch->setInterval(kMoveWatchMs);
+    connect(m_moveWatch, &QTimer::timeout, this, &Form1::watchMove);
+    watchScreens();
 }
 
 Form1::~Form1() = default;
@@ -127,10 +141,11 @@ void Form1::Load()
 bool Form1::loadPicture(const QString &name, QPixmap *picture)
 {
     const QString path = store::PictureFilePath(m_appDir, name);
-    const QImage image = platform::ReadImageFile(path, nullptr);
+    QString reason;
+    const QImage image = platform::ReadImageFile(path, &reason);
     if (image.isNull()) {
-        m_dialogs.message(isVisible() ? this : nullptr, texts::PictureUnreadable(QDir::toNativeSeparators(path)),
-            texts::ProgramName());
+        m_dialogs.message(isVisible() ? this : nullptr,
+            texts::PictureUnreadable(QDir::toNativeSeparators(path), reason), texts::ProgramName());
         return false;
     }
     *picture = QPixmap::fromImage(image);
@@ -151,15 +166,69 @@ void Form1::applyShape()
 
 void Form1::PlaceViewerWindow()
 {
+    moveOntoScreens(QPoint(m_project.VXX, m_project.VYY));
+}
+
+void Form1::moveOntoScreens(QPoint twips)
+{
     // A window that lies on one of several screens stays there; otherwise the single-screen rule
     // brings it onto the primary screen.
     const QSize windowTwips(platform::TwipsX(width(), m_tpp), platform::TwipsY(height(), m_tpp));
-    const QPoint place = platform::KeepOnScreens(QPoint(m_project.VXX, m_project.VYY), windowTwips,
-        platform::PrimaryScreenTwips(m_tpp), platform::ScreenRectsTwips(m_tpp),
-        [](QPoint stored, QSize window, QSize screen) {
+    const QPoint place = platform::KeepOnScreens(twips, windowTwips, platform::PrimaryScreenTwips(m_tpp),
+        platform::ScreenRectsTwips(m_tpp), [](QPoint stored, QSize window, QSize screen) {
             return ViewerWindowPlace(stored.x(), stored.y(), window, screen);
         });
     move(platform::PixelsX(place.x(), m_tpp), platform::PixelsY(place.y(), m_tpp));
+}
+
+void Form1::keepOnScreens()
+{
+    if (!isVisible())
+        return;
+    // The window's place now, not the stored one: a calendar still on a screen stays where it is,
+    // and what the project file holds is left alone (the next drag stores the new place).
+    const QPoint pixels = platform::WindowPosition(this);
+    moveOntoScreens(QPoint(platform::TwipsX(pixels.x(), m_tpp), platform::TwipsY(pixels.y(), m_tpp)));
+}
+
+void Form1::watchScreens()
+{
+    // Several signals come for one change (a screen removed, the primary one changed, geometries),
+    // and between them the toolkit may report a layout that is only half changed: the check runs
+    // once the signals have stopped for a moment.
+    m_screenCheck = new QTimer(this);
+    m_screenCheck->setSingleShot(true);
+    m_screenCheck->setInterval(kScreensSettleMs);
+    connect(m_screenCheck, &QTimer::timeout, this, &Form1::keepOnScreens);
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, m_screenCheck, qOverload<>(&QTimer::start));
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        m_screenCheck->start();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, m_screenCheck, qOverload<>(&QTimer::start));
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, m_screenCheck, qOverload<>(&QTimer::start));
+}
+
+void Form1::ShowFromAnotherStart()
+{
+    // Whatever hid the calendar (a screen gone, shown desktop, other windows over it), it comes
+    // onto a screen and in front of everything for a moment.
+    keepOnScreens();
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (m_menu->mTemae()->isChecked()) {
+        raise();
+        return;
+    }
+    platform::SetWindowTopmost(this);
+    QTimer::singleShot(kShownInFrontMs, this, [this] {
+        if (!m_menu->mTemae()->isChecked())
+            platform::SendWindowToBottom(this);
+    });
 }
 
 void Form1::showCalendar(const QString &monthKey)
@@ -207,7 +276,10 @@ void Form1::switchProject(int index)
     }
     for (int i = 0; i < m_menu->mNameCount(); ++i)
         m_menu->mName(i)->setChecked(i == index);
-    hide();
+    // The window stays mapped while it changes: hidden and shown again it would lose its states with
+    // some window managers, and the toolkit would for a moment not know where it is. Drawing waits
+    // until the new picture, outline and place are all set.
+    setUpdatesEnabled(false);
     m_currentProjectName = name;
     m_picture = picture;
     m_project = store::ReadProjectSettings(m_appDir, m_currentProjectName);
@@ -216,7 +288,7 @@ void Form1::switchProject(int index)
     // month is chosen.
     m_labels->MoveCalendar(0, m_project.CXX, m_project.CYY);
     PlaceViewerWindow();
-    platform::ShowWithoutTaskbarEntry(this);
+    setUpdatesEnabled(true);
     update();
     store::WriteIni(m_appDir, kSettings, QStringLiteral("LastName"), m_currentProjectName);
 }
@@ -291,10 +363,11 @@ void Form1::mousePressEvent(QMouseEvent *event)
     }
     if (m_menu->mFIX()->isChecked())
         return;
-    if (event->button() == Qt::LeftButton && platform::StartSystemMove(this)) {
-        // The window manager moves the window until the button goes up; the release that reaches
-        // this window then ends the move and stores the place.
+    if (event->button() == Qt::LeftButton && platform::StartSystemMove(this, event->globalPosition().toPoint())) {
+        // The window manager moves the window until the button goes up and then lets go of the
+        // pointer, which nothing tells this window: the watch sees it and stores the place.
         m_moving = true;
+        m_moveWatch->start();
         return;
     }
     // A press that moves nothing (middle button, or no move loop here) stores the place as it is.
@@ -307,9 +380,16 @@ void Form1::mouseReleaseEvent(QMouseEvent *event)
         finishMove();
 }
 
+void Form1::watchMove()
+{
+    if (m_moving && platform::SystemMoveEnded())
+        finishMove();
+}
+
 void Form1::finishMove()
 {
     m_moving = false;
+    m_moveWatch->stop();
     platform::FinishSystemMove(this);
     storeWindowPosition();
 }

@@ -7,10 +7,12 @@
 // (frmMenu reports a command, a slot here carries it out), mouse presses (the labels let presses
 // through to this window: left drags through the window manager's move loop, any press but the
 // right one stores the window's place in the project file, the right one pops the menu up), and the
-// date changing (midnight, wake-up, clock set, or found when the menu opens).
+// date changing (midnight, wake-up, clock set, or found when the menu opens). Screens changing at
+// run time bring a calendar that is on none of them back by the placement rule at once.
 //
-// The window has no taskbar or switcher entry and does not take the focus when shown. It stays
-// in front of ordinary windows or below them as the "常に手前に表示" option says.
+// The window has no taskbar or switcher entry, shows on every virtual desktop and does not take the
+// focus when shown. It stays in front of ordinary windows or below them as the "常に手前に表示"
+// option says.
 
 #include "platform/units.h"
 #include "store/project_settings.h"
@@ -22,6 +24,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+
+class QTimer;
 
 namespace kalmora::platform
 {
@@ -59,6 +63,10 @@ public:
     // Moves the window to the current project's stored place, kept on the primary screen.
     void PlaceViewerWindow();
 
+    // Another start of the viewer on the same folder: the calendar comes back onto a screen, out of a
+    // shown desktop, and in front of other windows for a few seconds.
+    void ShowFromAnotherStart();
+
     // Looks at the date again: when it has changed since the last look, the month items get the new
     // months and, if the current month was shown, the new current month is drawn with today boxed.
     void CheckDate();
@@ -95,7 +103,11 @@ private:
     void applyShape();
     void showCalendar(const QString &monthKey);
     void monthItemsFor(QDate today);
+    void watchMove();
     void finishMove();
+    void moveOntoScreens(QPoint twips);
+    void keepOnScreens();
+    void watchScreens();
     void storeWindowPosition();
 
     QString m_appDir;
@@ -106,6 +118,8 @@ private:
     std::unique_ptr<frmMenu> m_menu;
     calendar::CalendarLabels *m_labels = nullptr;
     DayChangeNotifier *m_dayChange = nullptr;
+    QTimer *m_moveWatch = nullptr;
+    QTimer *m_screenCheck = nullptr;
     QPointer<ui::frm_Version> m_versionDialog;
 
     QString m_currentProjectName;

@@ -6,6 +6,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/session_platform.h"
 #include "viewer/form1.h"
+#include "viewer/single_instance.h"
 
 #include <QApplication>
 
@@ -15,10 +16,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     kalmora::platform::ConfigureImageReading();
     kalmora::platform::InstallFontSubstitutions();
+    // A second viewer of the same folder would stack a second calendar on the first and write the
+    // same project: it shows the running one instead and ends.
+    kalmora::viewer::SingleInstance instance(kalmora::platform::ApplicationFolder());
+    if (!instance.claim())
+        return 0;
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Viewer);
     kalmora::platform::SystemClock clock;
     kalmora::platform::QtDialogs dialogs;
     kalmora::viewer::Form1 form(kalmora::platform::ApplicationFolder(), clock, dialogs);
+    QObject::connect(&instance, &kalmora::viewer::SingleInstance::startedAgain, &form,
+        &kalmora::viewer::Form1::ShowFromAnotherStart);
     form.Load();
     return app.exec();
 }

@@ -48,10 +48,12 @@ inline QString Exit()
     return QStringLiteral("終了");
 }
 
-// The picture of a project could not be read; `path` names the file.
-inline QString PictureUnreadable(const QString &path)
+// The picture of a project could not be read; `path` names the file, `reason` is the reader's
+// description of what is wrong with it (left out when empty).
+inline QString PictureUnreadable(const QString &path, const QString &reason)
 {
-    return QStringLiteral("カレンダーの画像を読み込めませんでした。\n%1").arg(path);
+    const QString text = QStringLiteral("カレンダーの画像を読み込めませんでした。\n%1").arg(path);
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
 } // namespace kalmora::viewer::texts

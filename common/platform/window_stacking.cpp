@@ -1,83 +1,93 @@
 #include "platform/window_stacking.h"
 
-#include <QGuiApplication>
-#include <QRegion>
-#include <QWidget>
-#include <QWindow>
+#include "platform/x11_client.h"
 
-#include <array>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
+#include <QWidget>
 
 namespace kalmora::platform
 {
 namespace
 {
 
-// Asks for all the atoms at once and then collects the answers: one round trip to the X server
-// instead of one per name, which a start-up would otherwise wait for three times.
-template <std::size_t N>
-std::array<xcb_atom_t, N> Atoms(xcb_connection_t *connection, const std::array<const char *, N> &names)
+constexpr std::uint32_t kRemove = 0;
+constexpr std::uint32_t kAdd = 1;
+constexpr std::uint32_t kFromApplication = 1;
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+
+const char *const kDesktopWidgetStates[]
+    = { "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY" };
+
+// Asks the window manager to add or remove up to two states of a mapped window.
+void ChangeNetWmState(QWidget *window, std::uint32_t action, const char *first, const char *second = nullptr)
 {
-    std::array<xcb_intern_atom_cookie_t, N> cookies {};
-    for (std::size_t i = 0; i < N; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, N> atoms {};
-    for (std::size_t i = 0; i < N; ++i) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-    }
-    return atoms;
+    xcb_connection_t *connection = x11::Connection();
+    if (!connection)
+        return;
+    const std::uint32_t data[5] = { action, x11::Atom(connection, first),
+        second ? x11::Atom(connection, second) : std::uint32_t(XCB_ATOM_NONE), kFromApplication, 0 };
+    x11::SendToWindowManager(connection, x11::NativeWindow(window), x11::Atom(connection, "_NET_WM_STATE"), data);
 }
 
-// Adds two states to a mapped window through the root window, as the window-manager hints
-// standard asks of clients (a property the client writes itself would be overwritten).
-void AddNetWmStates(QWidget *window, const char *first, const char *second)
+// Writes the desktop-widget states into the window's own _NET_WM_STATE and _NET_WM_DESKTOP before it
+// is mapped; the window manager reads both when it starts managing the window. The toolkit adds its
+// own states (above, below) to the property when it maps the window and keeps ours.
+void PresetDesktopWidgetStates(QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !window->windowHandle())
+    xcb_connection_t *connection = x11::Connection();
+    const xcb_window_t native = x11::NativeWindow(window);
+    if (!connection || !native)
         return;
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window->winId());
-    const auto atoms = Atoms<3>(connection, { "_NET_WM_STATE", first, second });
-    event.type = atoms[0];
-    event.data.data32[0] = 1; // add
-    event.data.data32[1] = atoms[1];
-    event.data.data32[2] = atoms[2];
-    event.data.data32[3] = 1; // from a normal application
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_send_event(connection, 0, screen->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char *>(&event));
+    const xcb_atom_t stateProperty = x11::Atom(connection, "_NET_WM_STATE");
+    QList<xcb_atom_t> states = x11::AtomList(connection, native, stateProperty);
+    for (const char *name : kDesktopWidgetStates) {
+        const xcb_atom_t atom = x11::Atom(connection, name);
+        if (!states.contains(atom))
+            states.push_back(atom);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, stateProperty, XCB_ATOM_ATOM, 32,
+        std::uint32_t(states.size()), states.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, x11::Atom(connection, "_NET_WM_DESKTOP"),
+        XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
     xcb_flush(connection);
+}
+
+void RequestDesktopWidgetStates(QWidget *window)
+{
+    ChangeNetWmState(window, kAdd, kDesktopWidgetStates[0], kDesktopWidgetStates[1]);
+    ChangeNetWmState(window, kAdd, kDesktopWidgetStates[2]);
+    xcb_connection_t *connection = x11::Connection();
+    if (!connection)
+        return;
+    const std::uint32_t data[5] = { kAllDesktops, kFromApplication, 0, 0, 0 };
+    x11::SendToWindowManager(connection, x11::NativeWindow(window), x11::Atom(connection, "_NET_WM_DESKTOP"), data);
 }
 
 void Restack(QWidget *window, Qt::WindowFlags set, Qt::WindowFlags clear)
 {
-    const QRegion mask = window->mask();
     const Qt::WindowFlags flags = (window->windowFlags() & ~clear) | set;
-    if (flags != window->windowFlags())
-        window->setWindowFlags(flags); // hides the window
-    ShowWithoutTaskbarEntry(window);
-    // The mask normally survives on the native window; set it again in case the toolkit had to
-    // make a new one.
-    if (!mask.isEmpty()) {
-        if (QWindow *handle = window->windowHandle())
-            handle->setMask(mask);
+    if (!window->isVisible()) {
+        // Before the first show the toolkit only records the hints and puts them on the new window.
+        if (flags != window->windowFlags())
+            window->setWindowFlags(flags);
+        ShowAsDesktopWidget(window);
+        return;
     }
+    // Changing the hints through the toolkit would unmap the window and map it again: the window
+    // manager then forgets its states, and for a moment nobody knows where the window is. The
+    // request goes to the window manager instead; the widget only records the new hints.
+    window->overrideWindowFlags(flags);
+    const bool top = flags.testFlag(Qt::WindowStaysOnTopHint);
+    ChangeNetWmState(window, kRemove, top ? "_NET_WM_STATE_BELOW" : "_NET_WM_STATE_ABOVE");
+    ChangeNetWmState(window, kAdd, top ? "_NET_WM_STATE_ABOVE" : "_NET_WM_STATE_BELOW");
 }
 
 } // namespace
 
-void ShowWithoutTaskbarEntry(QWidget *window)
+void ShowAsDesktopWidget(QWidget *window)
 {
+    PresetDesktopWidgetStates(window);
     window->show();
-    AddNetWmStates(window, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+    RequestDesktopWidgetStates(window);
 }
 
 void SetWindowTopmost(QWidget *window)

@@ -1,27 +1,30 @@
 #pragma once
-// A top-level window's place in the stacking order. On X11 window managers "always in front" is the
-// above state and "at the bottom" the below state (stay-on-top and stay-on-bottom hints).
+// A desktop widget's window states: kept in front of ordinary windows or below them, on every
+// virtual desktop, without a taskbar button or a pager entry. On X11 these are the above/below,
+// sticky, skip-taskbar and skip-pager states of the window-manager hints.
 //
-// Changing these hints at run time makes the toolkit hide the window; both functions show it again
-// (without taking the focus when the window asks so) and put its mask back, so a shaped window keeps
-// its outline. Neither moves nor sizes the window.
+// A window that is already on screen changes its stacking in place: it is neither hidden nor made
+// anew, so the window manager keeps every other state it holds, its place and its outline, and a
+// move loop started later sees the window where it is.
 
 class QWidget;
 
 namespace kalmora::platform
 {
 
-// Keeps the window above all ordinary windows and raises it to the top of them.
+// Keeps the window above all ordinary windows and raises it to the top of them. A window not yet
+// shown is shown (as ShowAsDesktopWidget does).
 void SetWindowTopmost(QWidget *window);
 
-// Drops the always-in-front state and puts the window below all ordinary windows.
+// Drops the always-in-front state and puts the window below all ordinary windows. A window not yet
+// shown is shown (as ShowAsDesktopWidget does).
 void SendWindowToBottom(QWidget *window);
 
-// Shows the window and asks the window manager to leave it out of taskbars and pagers (on X11 the
-// skip-taskbar and skip-pager states; a tool window already stays out of the window switcher).
-// The window manager drops these states when a window is hidden, so this is how such a window is
-// shown every time.
-void ShowWithoutTaskbarEntry(QWidget *window);
+// Shows the window without taking the focus, out of taskbars and pagers and on every virtual
+// desktop. The states go on the window before it is mapped, so that the window manager takes them
+// when it starts managing it, and are asked for once more after, for window managers that only
+// listen to requests.
+void ShowAsDesktopWidget(QWidget *window);
 
 // Whether the window is kept in front of, or below, ordinary windows.
 bool IsWindowTopmost(const QWidget *window);

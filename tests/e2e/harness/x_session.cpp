@@ -54,12 +54,40 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 QStringList MissingXTools()
 {
     QStringList missing;
-    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import" }) {
+    const QByteArray windowManager = WindowManagerUnderTest().toLatin1();
+    for (const char *tool : { "Xvfb", windowManager.constData(), "dbus-daemon", "xdotool", "xwininfo", "xprop",
+             "wmctrl", "xrandr", "import" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             missing << QString::fromLatin1(tool);
     }
     return missing;
 }
+
+QStringList KnownWindowManagers()
+{
+    return { QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("icewm"), QStringLiteral("fluxbox") };
+}
+
+QString WindowManagerUnderTest()
+{
+    const QString chosen = qEnvironmentVariable("KALMORA_E2E_WM");
+    return chosen.isEmpty() ? QStringLiteral("openbox") : chosen;
+}
+
+namespace
+{
+
+// How each window manager is started: no session manager, no compositor, no extra panels.
+QStringList WindowManagerArguments(const QString &name)
+{
+    if (name == QLatin1String("openbox"))
+        return { QStringLiteral("--sm-disable") };
+    if (name == QLatin1String("xfwm4"))
+        return { QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable") };
+    return {};
+}
+
+} // namespace
 
 XSession::XSession() = default;
 
@@ -68,7 +96,7 @@ XSession::~XSession()
     stop();
 }
 
-bool XSession::start(QString *error, QSize screenSize)
+bool XSession::start(QString *error, QSize screenSize, Screen screen)
 {
     const QStringList missing = MissingXTools();
     if (!missing.isEmpty()) {
@@ -76,40 +104,47 @@ bool XSession::start(QString *error, QSize screenSize)
         return false;
     }
     m_screenSize = screenSize;
-
-    // -displayfd 1: the server picks a free display number and writes it to its standard output.
-    m_xvfb = std::make_unique<QProcess>();
-    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb->setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb->start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("-wr"), QStringLiteral("-noreset") });
-    if (!m_xvfb->waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
+    m_windowManagerName = WindowManagerUnderTest();
+    if (!KnownWindowManagers().contains(m_windowManagerName)) {
+        *error = QStringLiteral("unknown window manager %1 in KALMORA_E2E_WM").arg(m_windowManagerName);
         return false;
     }
-    QByteArray number;
-    const bool gotDisplay = WaitUntil(
-        [&] {
-            m_xvfb->waitForReadyRead(50);
-            number += m_xvfb->readAllStandardOutput();
-            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
-        },
-        kStartTimeoutMs);
-    if (!gotDisplay || !number.contains('\n')) {
-        *error = QStringLiteral("Xvfb did not report a display number");
+
+    if (screen == Screen::Resizable) {
+        // Xvfb cannot change its screen's size; Xephyr, shown on an Xvfb big enough for its largest
+        // size, can.
+        QString host;
+        if (!startServer(m_hostServer, QStringLiteral("Xvfb"),
+                { QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1600x1200x24") }, {}, &host, error))
+            return false;
+        if (!startServer(m_xvfb, QStringLiteral("Xephyr"),
+                { QStringLiteral("-screen"), QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height()),
+                    QStringLiteral("-resizeable") },
+                host, &m_display, error))
+            return false;
+    } else if (!startServer(m_xvfb, QStringLiteral("Xvfb"),
+                   { QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()) },
+                   {}, &m_display, error)) {
         return false;
     }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
+    QString busAddress;
+    if (!startBus(&busAddress, error))
+        return false;
     m_windowManager = std::make_unique<QProcess>();
-    m_windowManager->setProcessEnvironment(environment());
-    m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment wmEnvironment = environment();
+    wmEnvironment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
+    wmEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_windowManagerHome.filePath(QStringLiteral(".config")));
+    wmEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    wmEnvironment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    m_windowManager->setProcessEnvironment(wmEnvironment);
+    // The managers' chatter about missing settings and themes is no test output.
+    m_windowManager->setStandardErrorFile(m_windowManagerHome.filePath(QStringLiteral("wm.log")));
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+    m_windowManager->start(m_windowManagerName, WindowManagerArguments(m_windowManagerName));
     if (!m_windowManager->waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("openbox did not start: ") + m_windowManager->errorString();
+        *error = m_windowManagerName + QStringLiteral(" did not start: ") + m_windowManager->errorString();
         return false;
     }
     // The window manager has taken the screen once it announces itself on the root window.
@@ -122,7 +157,7 @@ bool XSession::start(QString *error, QSize screenSize)
         },
         kStartTimeoutMs);
     if (!managed) {
-        *error = QStringLiteral("openbox did not take the screen ") + m_display;
+        *error = m_windowManagerName + QStringLiteral(" did not take the screen ") + m_display;
         return false;
     }
     // Announced is not yet working: now and then the very first window mapped right after the window
@@ -139,6 +174,61 @@ bool XSession::start(QString *error, QSize screenSize)
         *error = QStringLiteral("no window could be shown on ") + m_display;
         return false;
     }
+    return true;
+}
+
+bool XSession::startServer(std::unique_ptr<QProcess> &server, const QString &program, QStringList arguments,
+    const QString &hostDisplay, QString *display, QString *error)
+{
+    // -displayfd 1: the server picks a free display number and writes it to its standard output.
+    arguments << QStringLiteral("-displayfd") << QStringLiteral("1") << QStringLiteral("-nolisten")
+              << QStringLiteral("tcp") << QStringLiteral("-wr") << QStringLiteral("-noreset");
+    server = std::make_unique<QProcess>();
+    server->setProcessChannelMode(QProcess::SeparateChannels);
+    server->setStandardErrorFile(QProcess::nullDevice());
+    if (!hostDisplay.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), hostDisplay);
+        server->setProcessEnvironment(env);
+    }
+    server->start(program, arguments);
+    if (!server->waitForStarted(kStartTimeoutMs)) {
+        *error = program + QStringLiteral(" did not start: ") + server->errorString();
+        return false;
+    }
+    QByteArray number;
+    const bool gotDisplay = WaitUntil(
+        [&] {
+            server->waitForReadyRead(50);
+            number += server->readAllStandardOutput();
+            return number.contains('\n') || server->state() == QProcess::NotRunning;
+        },
+        kStartTimeoutMs);
+    if (!gotDisplay || !number.contains('\n')) {
+        *error = program + QStringLiteral(" did not report a display number");
+        return false;
+    }
+    *display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+bool XSession::startBus(QString *address, QString *error)
+{
+    m_bus = std::make_unique<QProcess>();
+    m_bus->setStandardErrorFile(QProcess::nullDevice());
+    m_bus->start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    QByteArray line;
+    const bool started = m_bus->waitForStarted(kStartTimeoutMs) && WaitUntil([&] {
+        m_bus->waitForReadyRead(50);
+        line += m_bus->readAllStandardOutput();
+        return line.contains('\n') || m_bus->state() == QProcess::NotRunning;
+    });
+    if (!started || !line.contains('\n')) {
+        *error = QStringLiteral("no session bus for the window manager: ") + m_bus->errorString();
+        return false;
+    }
+    *address = QString::fromUtf8(line.trimmed());
     return true;
 }
 
@@ -165,8 +255,12 @@ void XSession::stop()
     endPrograms();
     stopProcess(m_windowManager.get());
     m_windowManager.reset();
+    stopProcess(m_bus.get());
+    m_bus.reset();
     stopProcess(m_xvfb.get());
     m_xvfb.reset();
+    stopProcess(m_hostServer.get());
+    m_hostServer.reset();
 }
 
 QProcessEnvironment XSession::environment() const
@@ -386,6 +480,16 @@ QStringList XSession::netWmState(quint64 window) const
     return states;
 }
 
+bool XSession::isOnAllDesktops(quint64 window) const
+{
+    if (netWmState(window).contains(QLatin1String("_NET_WM_STATE_STICKY")))
+        return true;
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-id"), WindowIdText(window), QStringLiteral("_NET_WM_DESKTOP") },
+        &out);
+    return out.trimmed().endsWith(QLatin1String("= 4294967295"));
+}
+
 quint64 XSession::topLevelOf(quint64 window) const
 {
     quint64 current = window;
@@ -403,6 +507,72 @@ quint64 XSession::topLevelOf(quint64 window) const
         current = parent;
     }
     return current;
+}
+
+bool XSession::resizeScreen(QSize size)
+{
+    if (!runTool(QStringLiteral("xrandr"),
+            { QStringLiteral("-s"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()) }))
+        return false;
+    m_screenSize = size;
+    return true;
+}
+
+bool XSession::windowManagerSupports(const QString &atom) const
+{
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED") }, &out);
+    const int eq = out.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    for (const QString &part : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (part.trimmed() == atom)
+            return true;
+    }
+    return false;
+}
+
+bool XSession::showDesktop(bool on) const
+{
+    return runTool(
+        QStringLiteral("wmctrl"), { QStringLiteral("-k"), on ? QStringLiteral("on") : QStringLiteral("off") });
+}
+
+bool XSession::showingDesktop() const
+{
+    QString out;
+    runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SHOWING_DESKTOP") }, &out);
+    return out.trimmed().endsWith(QLatin1String("= 1"));
+}
+
+namespace
+{
+
+int RootCardinal(const XSession &session, const QString &property)
+{
+    QString out;
+    session.runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), property }, &out);
+    const int eq = out.indexOf(QLatin1Char('='));
+    bool ok = false;
+    const int value = eq < 0 ? -1 : out.mid(eq + 1).section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+int XSession::currentDesktop() const
+{
+    return RootCardinal(*this, QStringLiteral("_NET_CURRENT_DESKTOP"));
+}
+
+int XSession::desktopCount() const
+{
+    return RootCardinal(*this, QStringLiteral("_NET_NUMBER_OF_DESKTOPS"));
+}
+
+bool XSession::switchDesktop(int desktop) const
+{
+    return runTool(QStringLiteral("wmctrl"), { QStringLiteral("-s"), QString::number(desktop) });
 }
 
 QImage XSession::screenshot() const

@@ -1,7 +1,12 @@
 #pragma once
-// A private X session for end-to-end tests: Xvfb on a free display number, openbox as the window
-// manager, and the X tools that drive and inspect it (xdotool, xwininfo, xprop, ImageMagick's
+// A private X session for end-to-end tests: Xvfb on a free display number, a real window manager,
+// and the X tools that drive and inspect it (xdotool, xwininfo, xprop, wmctrl, xrandr, ImageMagick's
 // import). Every wait is bounded; the destructor stops every process the session started.
+//
+// The window manager is openbox unless the environment variable KALMORA_E2E_WM names another of
+// KnownWindowManagers(); CTest runs the desktop tests once per manager that way. Each manager runs
+// with a private, empty home folder and a private session bus (xfwm4 reads its settings through
+// one), so its defaults, not a user's settings, are what is tested.
 
 #include <QImage>
 #include <QProcess>
@@ -9,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +30,12 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // The X tools the harness needs that are not on this machine (empty when all are there).
 QStringList MissingXTools();
 
+// The window managers the session can start: openbox, xfwm4, icewm, fluxbox.
+QStringList KnownWindowManagers();
+
+// The window manager the tests of this process run under: KALMORA_E2E_WM, or openbox.
+QString WindowManagerUnderTest();
+
 class XSession
 {
 public:
@@ -32,14 +44,18 @@ public:
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
-    // Starts Xvfb (a screen of `screenSize`, 24 bits, white root window) and openbox, and waits until
-    // the window manager has taken the screen. False with a reason in `error` otherwise.
-    bool start(QString *error, QSize screenSize = QSize(1024, 768));
+    // Starts Xvfb (a screen of `screenSize`, 24 bits, white root window) and the window manager under
+    // test, and waits until the manager has taken the screen. False with a reason in `error` otherwise.
+    // A resizable screen is a nested Xephyr server (on an Xvfb of 1600 x 1200) whose size
+    // resizeScreen() changes while programs run, as when a monitor is unplugged.
+    enum class Screen { Fixed, Resizable };
+    bool start(QString *error, QSize screenSize = QSize(1024, 768), Screen screen = Screen::Fixed);
     void stop();
     // Ends the programs started with launch() (the X server and the window manager go on).
     void endPrograms();
 
     QString display() const { return m_display; }
+    QString windowManager() const { return m_windowManagerName; }
     QSize screenSize() const { return m_screenSize; }
 
     // The environment for programs shown in this session: DISPLAY set, the xcb platform, a UTF-8
@@ -86,18 +102,45 @@ public:
     std::vector<quint64> stackingOrder() const;
     // The names in _NET_WM_STATE of the window, such as "_NET_WM_STATE_BELOW".
     QStringList netWmState(quint64 window) const;
+    // Whether the window shows on every virtual desktop: the sticky state, or the desktop number
+    // 0xFFFFFFFF in _NET_WM_DESKTOP (openbox and others know only the latter).
+    bool isOnAllDesktops(quint64 window) const;
     // The top-level ancestor of `window` below the root (the window manager's frame, or the window).
     quint64 topLevelOf(quint64 window) const;
 
     // A screenshot of the whole screen; a null image on failure.
     QImage screenshot() const;
 
+    // A resizable screen takes a new size (one of its RandR sizes, such as 800x600 or 1280x960).
+    bool resizeScreen(QSize size);
+
+    // Whether the window manager lists `atom` in _NET_SUPPORTED.
+    bool windowManagerSupports(const QString &atom) const;
+
+    // Asks the window manager to show the desktop (hide every window) or to leave that mode
+    // (_NET_SHOWING_DESKTOP); whether the manager says it is in the mode.
+    bool showDesktop(bool on) const;
+    bool showingDesktop() const;
+
+    // The virtual desktop the window manager shows (_NET_CURRENT_DESKTOP), switching it, and how
+    // many there are.
+    int currentDesktop() const;
+    bool switchDesktop(int desktop) const;
+    int desktopCount() const;
+
 private:
     void stopProcess(QProcess *process);
+    bool startBus(QString *address, QString *error);
+    bool startServer(std::unique_ptr<QProcess> &server, const QString &program, QStringList arguments,
+        const QString &hostDisplay, QString *display, QString *error);
 
     QString m_display;
     QSize m_screenSize;
-    std::unique_ptr<QProcess> m_xvfb;
+    QString m_windowManagerName;
+    QTemporaryDir m_windowManagerHome;
+    std::unique_ptr<QProcess> m_hostServer; // under a nested server
+    std::unique_ptr<QProcess> m_xvfb; // the server the tests use
+    std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_windowManager;
     std::vector<std::unique_ptr<QProcess>> m_programs;
 };

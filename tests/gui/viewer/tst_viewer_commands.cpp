@@ -3,6 +3,7 @@
 
 #include "calendar/calendar_labels.h"
 #include "platform/colour.h"
+#include "platform/image_files.h"
 #include "platform/window_stacking.h"
 #include "store/app_files.h"
 #include "ui/frm_version.h"
@@ -157,7 +158,8 @@ private slots:
 
     void switchToAProjectWithoutPicture()
     {
-        // The message names the missing file; the project shown stays, and so does LastName.
+        // The message names the missing file and says what the reader found; the project shown
+        // stays, and so does LastName.
         ViewerFolder folder;
         folder.addProject(QStringLiteral("broken"), Project(2, 0, 0, 4500, 4500), QColor());
         folder.addProject(QStringLiteral("fine"), Project(0, 0, 0, 1500, 1500), Qt::blue);
@@ -168,8 +170,12 @@ private slots:
 
         form.menu()->mName(0)->trigger();
         QCOMPARE(viewer->dialogs.messages().size(), 1);
-        QVERIFY(viewer->dialogs.messages().first().contains(
-            QDir::toNativeSeparators(store::PictureFilePath(folder.path(), QStringLiteral("broken")))));
+        const QString picture = store::PictureFilePath(folder.path(), QStringLiteral("broken"));
+        QVERIFY(viewer->dialogs.messages().first().contains(QDir::toNativeSeparators(picture)));
+        QString reason;
+        QVERIFY(platform::ReadImageFile(picture, &reason).isNull());
+        QVERIFY(!reason.isEmpty());
+        QVERIFY2(viewer->dialogs.messages().first().contains(reason), qPrintable(viewer->dialogs.messages().first()));
         QCOMPARE(form.CurrentProjectName(), QStringLiteral("fine"));
         QVERIFY(form.isVisible());
         QCOMPARE(form.pos(), QPoint(100, 100));

@@ -1,0 +1,334 @@
+// The real KALMORAV as a desktop widget, in a real X session under the window manager the harness
+// was told to use (see KALMORA_E2E_WM), always with another ordinary window open and active, as on a
+// user's desktop. Each user sequence is repeated many times: the faults these tests guard against
+// came and went with the timing of the window manager.
+//
+// What each window manager does differently is said where a test allows for it; the README's table
+// sums it up.
+#include "temp_app_folder.h"
+#include "x_session.h"
+
+#include "store/app_files.h"
+
+#include <QFile>
+#include <QTest>
+#include <map>
+
+using namespace kalmora;
+using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::WaitUntil;
+using kalmora::e2e::XSession;
+
+namespace
+{
+
+const QString kDefaultProject = QStringLiteral("空豆商店");
+const QString kStar = QStringLiteral("星");
+const QString kSettings = QStringLiteral("Settings");
+constexpr int kTwipsPerPixel = 15;
+
+// The menu's items from the top, for walking it with the keyboard.
+constexpr int kFavourites = 1;
+constexpr int kAlwaysInFront = 4;
+constexpr int kExit = 6;
+
+// Items of the favourites submenu: the names sorted, 星 before 空豆商店.
+const std::map<QString, int> kFavouriteIndex { { kStar, 0 }, { kDefaultProject, 1 } };
+
+const QStringList kDesktopWidgetStates { QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"),
+    QStringLiteral("_NET_WM_STATE_SKIP_PAGER") };
+
+} // namespace
+
+class TestViewerDesktopE2e : public QObject
+{
+    Q_OBJECT
+private:
+    XSession m_session;
+    std::unique_ptr<TempAppFolder> m_app;
+    QProcess *m_viewer = nullptr;
+    quint64 m_window = 0;
+    quint64 m_other = 0;
+
+    QString projectValue(const QString &project, const QString &key) const
+    {
+        return store::ReadProjectValue(m_app->path(), project, kSettings, key);
+    }
+    void setProject(const QString &project, int shape, QPoint place)
+    {
+        for (const auto &[key, value] : { std::pair { "PKA", shape }, { "VXX", place.x() * kTwipsPerPixel },
+                 { "VYY", place.y() * kTwipsPerPixel } })
+            QVERIFY(store::WriteProjectValue(
+                m_app->path(), project, kSettings, QString::fromLatin1(key), QString::number(value)));
+    }
+    // The place the project file holds, in pixels.
+    QPoint storedPlace(const QString &project) const
+    {
+        return QPoint(projectValue(project, QStringLiteral("VXX")).toInt() / kTwipsPerPixel,
+            projectValue(project, QStringLiteral("VYY")).toInt() / kTwipsPerPixel);
+    }
+
+    QProcess *launchViewer(const TempAppFolder &folder)
+    {
+        return m_session.launch(folder.programPath(QStringLiteral("KALMORAV")), {}, folder.path());
+    }
+    void startViewer()
+    {
+        m_viewer = launchViewer(*m_app);
+        QVERIFY(m_viewer);
+        const std::optional<quint64> window = m_session.waitForViewableWindow(m_viewer->processId());
+        QVERIFY2(window, "the viewer's window did not appear");
+        m_window = *window;
+    }
+    QPoint place() const { return m_session.windowGeometry(m_window).topLeft(); }
+
+    // Every state a desktop calendar must keep (out of taskbars and pagers, on every desktop), and
+    // `stacking` (above or below).
+    void verifyStates(const char *stacking, const QString &when, int timeoutMs = 3000)
+    {
+        QStringList states;
+        const bool ok = WaitUntil(
+            [&] {
+                states = m_session.netWmState(m_window);
+                if (!m_session.isOnAllDesktops(m_window))
+                    return false;
+                for (const QString &state : kDesktopWidgetStates + QStringList { QLatin1String(stacking) }) {
+                    if (!states.contains(state))
+                        return false;
+                }
+                return true;
+            },
+            timeoutMs);
+        QVERIFY2(ok, qPrintable(when + QStringLiteral(": ") + states.join(QLatin1Char(' '))));
+    }
+
+    void chooseFromMenu(QPoint at, int downs, int subDowns = -1)
+    {
+        QVERIFY(m_session.mouseMove(at));
+        QVERIFY(m_session.click(3));
+        QVERIFY2(m_session.waitForViewableWindow(m_viewer->processId(), {}, 10000, XSession::WindowKind::Popup),
+            "the popup menu did not open");
+        for (int i = 0; i < downs; ++i)
+            QVERIFY(m_session.key(QStringLiteral("Down")));
+        if (subDowns >= 0) {
+            QVERIFY(m_session.key(QStringLiteral("Right")));
+            for (int i = 0; i < subDowns; ++i)
+                QVERIFY(m_session.key(QStringLiteral("Down")));
+        }
+        QVERIFY(m_session.key(QStringLiteral("Return")));
+        // The menu has closed once no popup of the viewer is viewable.
+        QVERIFY(WaitUntil([&] {
+            for (quint64 window : m_session.searchWindows(m_viewer->processId())) {
+                if (window != m_window && m_session.isViewable(window))
+                    return false;
+            }
+            return true;
+        }));
+    }
+
+    // A drag from the middle of the calendar by `by`; the window must move by exactly that, and the
+    // project file must hold the new place as soon as the button is up.
+    void dragAndCheck(const QString &project, QPoint by, const QString &when)
+    {
+        const QPoint from = place();
+        const QPoint grip = from + QPoint(128, 128);
+        QVERIFY(m_session.drag(grip, grip + by));
+        QVERIFY2(WaitUntil([&] { return place() == from + by; }, 5000),
+            qPrintable(QStringLiteral("%1: the window went from %2,%3 to %4,%5 for a drag of %6,%7")
+                           .arg(when)
+                           .arg(from.x())
+                           .arg(from.y())
+                           .arg(place().x())
+                           .arg(place().y())
+                           .arg(by.x())
+                           .arg(by.y())));
+        QVERIFY2(WaitUntil([&] { return storedPlace(project) == from + by; }, 3000),
+            qPrintable(QStringLiteral("%1: stored %2,%3")
+                           .arg(when)
+                           .arg(storedPlace(project).x())
+                           .arg(storedPlace(project).y())));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!e2e::MissingXTools().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("missing X tools: ") + e2e::MissingXTools().join(QLatin1String(", "))));
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        qInfo("window manager: %s", qPrintable(m_session.windowManager()));
+    }
+
+    void init()
+    {
+        m_app = std::make_unique<TempAppFolder>();
+        QString error;
+        QVERIFY2(m_app->populate(&error), qPrintable(error));
+        QVERIFY(QFile::copy(
+            store::PictureFilePath(m_app->path(), kDefaultProject), store::PictureFilePath(m_app->path(), kStar)));
+        setProject(kDefaultProject, 0, QPoint(100, 100));
+        setProject(kStar, 4, QPoint(350, 150));
+        // Another window, active, away from where the calendar goes.
+        m_other = m_session.showBackdrop(QRect(700, 500, 280, 200), QStringLiteral("#3366cc"), "other");
+        QVERIFY(m_other);
+        QVERIFY(m_session.xdotool(
+            { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_other) }));
+    }
+
+    void cleanup()
+    {
+        m_session.endPrograms();
+        m_viewer = nullptr;
+        m_window = 0;
+        m_app.reset();
+    }
+
+    void favouriteSwitchesThenDragsMoveByThePointerAndKeepTheStates()
+    {
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("at the start"));
+        QString current = kDefaultProject;
+        for (int round = 1; round <= 20; ++round) {
+            const QString when = QStringLiteral("switch %1").arg(round);
+            const QString next = current == kDefaultProject ? kStar : kDefaultProject;
+            const QPoint expected = storedPlace(next);
+            chooseFromMenu(place() + QPoint(128, 128), kFavourites, kFavouriteIndex.at(next));
+            QVERIFY2(WaitUntil([&] { return place() == expected; }, 5000),
+                qPrintable(when + QStringLiteral(": not at the project's place")));
+            verifyStates("_NET_WM_STATE_BELOW", when);
+            current = next;
+            // Back and forth, so that the calendars stay where they started, whatever the count.
+            dragAndCheck(current, round % 4 < 2 ? QPoint(20, 10) : QPoint(-20, -10), when);
+            verifyStates("_NET_WM_STATE_BELOW", when + QStringLiteral(" after the drag"));
+        }
+        QCOMPARE(store::ReadIni(m_app->path(), kSettings, QStringLiteral("LastName")), current);
+    }
+
+    void alwaysInFrontToggledAndDraggedComesBackWhereLastLeft()
+    {
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        for (int round = 1; round <= 4; ++round) {
+            const bool inFront = round % 2 == 1;
+            const QString when = QStringLiteral("toggle %1 (%2)").arg(round).arg(inFront ? "on" : "off");
+            chooseFromMenu(place() + QPoint(128, 128), kAlwaysInFront);
+            QTRY_COMPARE_WITH_TIMEOUT(store::ReadIni(m_app->path(), kSettings, QStringLiteral("AlwaysTop")),
+                QLatin1String(inFront ? "TRUE" : "FALSE"), 5000);
+            verifyStates(inFront ? "_NET_WM_STATE_ABOVE" : "_NET_WM_STATE_BELOW", when);
+            QVERIFY2(!m_session.netWmState(m_window).contains(
+                         QLatin1String(inFront ? "_NET_WM_STATE_BELOW" : "_NET_WM_STATE_ABOVE")),
+                qPrintable(when));
+            dragAndCheck(kDefaultProject, round % 2 ? QPoint(30, 20) : QPoint(-10, 15), when);
+            dragAndCheck(kDefaultProject, QPoint(15, -5), when + QStringLiteral(", second drag"));
+        }
+        const QPoint last = place();
+
+        chooseFromMenu(last + QPoint(128, 128), kExit);
+        QVERIFY2(m_viewer->waitForFinished(10000), "the viewer did not end");
+        QCOMPARE(storedPlace(kDefaultProject), last);
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), last, 5000);
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("after the restart"));
+    }
+
+    void secondStartShowsTheRunningViewerAndEnds()
+    {
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        QProcess *second = launchViewer(*m_app);
+        QVERIFY(second);
+        QVERIFY2(second->waitForFinished(10000), "the second viewer did not end");
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(m_session.searchWindows(second->processId()).empty());
+        // The running one comes in front of the other windows for a moment, then goes back below.
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.netWmState(m_window).contains("_NET_WM_STATE_ABOVE"), 5000);
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
+        QCOMPARE(m_viewer->state(), QProcess::Running);
+
+        // A viewer on another folder is a calendar of its own.
+        TempAppFolder otherFolder;
+        QString error;
+        QVERIFY2(otherFolder.populate(&error), qPrintable(error));
+        QProcess *other = launchViewer(otherFolder);
+        QVERIFY(other);
+        QVERIFY(m_session.waitForViewableWindow(other->processId()));
+        QCOMPARE(other->state(), QProcess::Running);
+
+        // A viewer that was killed leaves its lock and socket behind; the next start is not stopped.
+        m_viewer->kill();
+        QVERIFY(m_viewer->waitForFinished(5000));
+        startViewer();
+        QCOMPARE(m_viewer->state(), QProcess::Running);
+    }
+
+    void onEveryVirtualDesktop()
+    {
+        const int desktops = m_session.desktopCount();
+        if (desktops < 2)
+            QSKIP(qPrintable(m_session.windowManager() + QStringLiteral(" has one desktop only")));
+        startViewer();
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("at the start"));
+        for (int desktop : { 1, desktops - 1, 0 }) {
+            QVERIFY(m_session.switchDesktop(desktop));
+            QTRY_COMPARE_WITH_TIMEOUT(m_session.currentDesktop(), desktop, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_session.isViewable(m_window),
+                qPrintable(QStringLiteral("not shown on desktop %1").arg(desktop)), 5000);
+            QCOMPARE(place(), QPoint(100, 100));
+        }
+    }
+
+    void showDesktopDoesNotHideItForGood()
+    {
+        if (!m_session.windowManagerSupports(QStringLiteral("_NET_SHOWING_DESKTOP")))
+            QSKIP(qPrintable(m_session.windowManager() + QStringLiteral(" has no show-desktop mode")));
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        QVERIFY(m_session.showDesktop(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.showingDesktop(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.isViewable(m_other), 5000);
+        // Whether the calendar stays visible meanwhile is the window manager's choice.
+        qInfo("%s, showing the desktop: the calendar is %s", qPrintable(m_session.windowManager()),
+            m_session.isViewable(m_window) ? "shown" : "hidden");
+        QVERIFY(m_session.showDesktop(false));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.showingDesktop(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.isViewable(m_window), 5000);
+        QCOMPARE(place(), QPoint(100, 100));
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("after showing the desktop"));
+        // And it still moves as it should.
+        dragAndCheck(kDefaultProject, QPoint(20, 10), QStringLiteral("after showing the desktop"));
+    }
+
+    void screenShrinkingBringsTheCalendarBackAtOnce()
+    {
+        // A session of its own, whose screen can shrink under the running viewer, as when the
+        // monitor the calendar was on goes away.
+        XSession session;
+        QString error;
+        QVERIFY2(session.start(&error, QSize(1280, 960), XSession::Screen::Resizable), qPrintable(error));
+        setProject(kDefaultProject, 0, QPoint(1000, 100));
+        QProcess *viewer = session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
+        QVERIFY(viewer);
+        const std::optional<quint64> window = session.waitForViewableWindow(viewer->processId());
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(1000, 100), 5000);
+
+        // Off the right edge now: back to the left edge; the top still fits and stays. fluxbox
+        // moves windows that a smaller screen left outside onto it itself, to the top-left corner,
+        // before the viewer looks; there the calendar only has to be on the screen again.
+        QVERIFY(session.resizeScreen(QSize(800, 600)));
+        QTRY_VERIFY_WITH_TIMEOUT(QRect(0, 0, 800, 600).contains(session.windowGeometry(*window)), 5000);
+        if (session.windowManager() != QLatin1String("fluxbox"))
+            QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(0, 100), 5000);
+        QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
+        // A larger screen again moves nothing.
+        const QPoint back = session.windowGeometry(*window).topLeft();
+        QVERIFY(session.resizeScreen(QSize(1280, 960)));
+        QTest::qWait(500);
+        QCOMPARE(session.windowGeometry(*window).topLeft(), back);
+        QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViewerDesktopE2e)
+#include "tst_viewer_desktop_e2e.moc"

@@ -1,0 +1,49 @@
+#pragma once
+// One viewer per application folder. The first viewer of a folder holds a lock file and listens on a
+// local socket, both named after the folder; a later start on the same folder finds the lock held,
+// tells the running viewer through the socket and ends. A viewer of another folder uses other names
+// and runs on its own.
+//
+// Nothing is polled: the running viewer hears of a later start from the socket. A viewer that ended
+// without tidying up (a crash, a kill) leaves a lock of a process that no longer runs, which the
+// next start takes over, and a socket file, which it replaces.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace kalmora::viewer
+{
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &appDir, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is now the folder's viewer (also when the socket could not be opened:
+    // running without it beats not running). False when another viewer of the folder runs; it has
+    // been told of this start, and this process should end.
+    bool claim();
+
+    // The name of the folder's socket and lock: the same for every spelling of one folder (links,
+    // "." and ".." resolved), different for different folders and different users.
+    static QString NameFor(const QString &appDir);
+
+signals:
+    // A later start on the same folder asked the running viewer to show itself.
+    void startedAgain();
+
+private:
+    void acceptStart();
+    bool tellRunningViewer() const;
+
+    QString m_name;
+    QLockFile m_lock;
+    std::unique_ptr<QLocalServer> m_server;
+};
+
+} // namespace kalmora::viewer
