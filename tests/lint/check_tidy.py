@@ -104,7 +104,12 @@ def tidy(program, root, build, rel):
             continue
         path = os.path.realpath(os.path.join(root, m["path"]))
         shown = os.path.relpath(path, root).replace(os.sep, "/")
-        found.append(f"{shown}:{m['line']}:{m['col']}: {m['kind']}: {m['text']}")
+        text = m["text"]
+        if shown.startswith("../"):
+            # A finding inside Qt's or the system's headers: say which of our files led there.
+            shown = path
+            text += f" (analysing {rel})"
+        found.append(f"{shown}:{m['line']}:{m['col']}: {m['kind']}: {text}")
     if run.returncode != 0 and not found:
         return [f"{rel}:1:1: error: clang-tidy failed ({run.returncode}): {run.stderr.strip()[:400]}"], False
     return found, True
