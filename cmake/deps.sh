@@ -10,7 +10,23 @@ kalmora_packages=(
   xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq
   desktop-file-utils appstream dpkg-dev file
   python3 clang-format-14 clang-tidy-14 librsvg2-bin
+  locales strace
 )
+
+# The comma-decimal locale some tests run under, the way users in such locales run the programs.
+kalmora_locale=de_DE.UTF-8
+
+kalmora_make_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    return 0
+  fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  echo "Generating the locale $kalmora_locale"
+  $sudo localedef -i de_DE -f UTF-8 "$kalmora_locale"
+}
 
 kalmora_install_deps() {
   local missing=()
@@ -21,7 +37,8 @@ kalmora_install_deps() {
     fi
   done
   if [ ${#missing[@]} -eq 0 ]; then
-    return 0
+    kalmora_make_locale
+    return
   fi
   echo "Installing: ${missing[*]}"
   local sudo=""
@@ -35,6 +52,7 @@ kalmora_install_deps() {
   fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+  kalmora_make_locale
 }
 
 # Configures (once, or again when KALMORA_WERROR is set and differs from the build's) and builds.

@@ -12,6 +12,7 @@
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
 #include "store/app_files.h"
+#include "store/ini_keys.h"
 #include "twips_geometry.h"
 #include "version_dialog.h"
 #include "window_placement.h"
@@ -194,10 +195,10 @@ void frmMain::PlaceWindow()
 {
     const auto &tpp = m_context.tpp;
     StoredMainPlacement stored;
-    stored.left = store::ReadIni(m_context.appDir, "Location", "MLeft");
-    stored.top = store::ReadIni(m_context.appDir, "Location", "MTop");
-    stored.width = store::ReadIni(m_context.appDir, "Location", "MWidth");
-    stored.height = store::ReadIni(m_context.appDir, "Location", "MHeight");
+    stored.left = store::ReadIni(m_context.appDir, store::ini::MakerLeft);
+    stored.top = store::ReadIni(m_context.appDir, store::ini::MakerTop);
+    stored.width = store::ReadIni(m_context.appDir, store::ini::MakerWidth);
+    stored.height = store::ReadIni(m_context.appDir, store::ini::MakerHeight);
     const QRect outer = frameGeometry();
     const QSize designedOuter(outer.width() * tpp.x, outer.height() * tpp.y);
     const QRect placement = MainWindowPlacement(stored, m_sub->frameGeometry().width() * tpp.x, designedOuter,
@@ -265,10 +266,10 @@ void frmMain::closeEvent(QCloseEvent *event)
         m_sub->Unload();
         const auto &tpp = m_context.tpp;
         const QRect outer = frameGeometry();
-        store::WriteIni(m_context.appDir, "Location", "MLeft", QString::number(outer.x() * tpp.x));
-        store::WriteIni(m_context.appDir, "Location", "MTop", QString::number(outer.y() * tpp.y));
-        store::WriteIni(m_context.appDir, "Location", "MWidth", QString::number(outer.width() * tpp.x));
-        store::WriteIni(m_context.appDir, "Location", "MHeight", QString::number(outer.height() * tpp.y));
+        store::WriteIni(m_context.appDir, store::ini::MakerLeft, QString::number(outer.x() * tpp.x));
+        store::WriteIni(m_context.appDir, store::ini::MakerTop, QString::number(outer.y() * tpp.y));
+        store::WriteIni(m_context.appDir, store::ini::MakerWidth, QString::number(outer.width() * tpp.x));
+        store::WriteIni(m_context.appDir, store::ini::MakerHeight, QString::number(outer.height() * tpp.y));
     }
     event->accept();
 }

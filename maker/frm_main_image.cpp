@@ -16,6 +16,7 @@
 #include "selection_outline.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
+#include "store/ini_keys.h"
 #include "twips_geometry.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ public:
 
 void frmMain::OpenImageCommand()
 {
-    const QString folder = store::ReadIni(m_context.appDir, "Dir", "IN");
+    const QString folder = store::ReadIni(m_context.appDir, store::ini::ImageFolder);
     const QString path = m_context.dialogs.openFile(this, texts::kOpenTitle, texts::OpenImageFilters(), folder);
     QCoreApplication::processEvents();
     if (path.isEmpty())
@@ -85,7 +86,7 @@ void frmMain::LoadImageFile(const QString &path)
         ApplyImageScale(ScaleOfIndex(m_sub->Combo4()->currentIndex()));
     }
     UpdateScrollBars();
-    store::WriteIni(m_context.appDir, "Dir", "IN", m_state.LastImageFolder);
+    store::WriteIni(m_context.appDir, store::ini::ImageFolder, m_state.LastImageFolder);
     CopySelectionToPreview();
     const int shape = m_sub->Combo3()->currentIndex();
     shapes::SetShapeWindowSize(shape, m_sub->Picture2(), tpp);

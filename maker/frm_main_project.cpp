@@ -7,8 +7,8 @@
 #include "platform/numbers.h"
 #include "preview_box.h"
 #include "project_name.h"
-#include "project_writer.h"
 #include "store/app_files.h"
+#include "store/project_writer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,10 +47,10 @@ void frmMain::CreateCalendarProject()
     values.VXX = 0;
     values.VYY = 0;
 
-    ProjectWriteFailure failure;
-    if (!WriteCalendarProject(m_context.appDir, name, values, m_sub->Picture2()->drawnImage(), &failure)) {
-        const QString &text = failure.what == ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
-                                                                                 : texts::kProjectWriteFailed;
+    store::ProjectWriteFailure failure;
+    if (!store::WriteCalendarProject(m_context.appDir, name, values, m_sub->Picture2()->drawnImage(), &failure)) {
+        const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
+                                                                                        : texts::kProjectWriteFailed;
         m_context.dialogs.message(owner,
             text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
         return;

@@ -13,6 +13,7 @@
 #include "preview_box.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
+#include "store/ini_keys.h"
 #include "twips_geometry.h"
 #include "window_placement.h"
 
@@ -158,8 +159,8 @@ void frmSub::Form_Load()
 {
     const auto &tpp = m_context.tpp;
     const QSize outer(width() * tpp.x, height() * tpp.y);
-    const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, "Location", "SLeft"),
-        store::ReadIni(m_context.appDir, "Location", "STop"), outer, platform::PrimaryScreenTwips(tpp),
+    const QPoint position = SettingsDialogPosition(store::ReadIni(m_context.appDir, store::ini::SettingsLeft),
+        store::ReadIni(m_context.appDir, store::ini::SettingsTop), outer, platform::PrimaryScreenTwips(tpp),
         platform::ScreenRectsTwips(tpp));
     move(platform::PixelsX(position.x(), tpp), platform::PixelsY(position.y(), tpp));
 
@@ -275,8 +276,8 @@ void frmSub::Unload()
     m_unloaded = true;
     const auto &tpp = m_context.tpp;
     const QPoint topLeft = frameGeometry().topLeft();
-    store::WriteIni(m_context.appDir, "Location", "SLeft", QString::number(topLeft.x() * tpp.x));
-    store::WriteIni(m_context.appDir, "Location", "STop", QString::number(topLeft.y() * tpp.y));
+    store::WriteIni(m_context.appDir, store::ini::SettingsLeft, QString::number(topLeft.x() * tpp.x));
+    store::WriteIni(m_context.appDir, store::ini::SettingsTop, QString::number(topLeft.y() * tpp.y));
     hide();
 }
 

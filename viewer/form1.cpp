@@ -14,6 +14,7 @@
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
+#include "store/ini_keys.h"
 #include "ui/frm_version.h"
 #include "viewer/day_change_notifier.h"
 #include "viewer/frm_menu.h"
@@ -39,9 +40,6 @@ namespace kalmora::viewer
 namespace
 {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
 constexpr int kCalendarFontSize = 7;
 // How often a running move is looked at: the place is stored this soon after the release.
 constexpr int kMoveWatchMs = 25;
@@ -96,8 +94,7 @@ void Form1::Load()
     shapes::InitShapeRegions();
     m_menu->ListProjects(store::ListProjectNames(m_appDir));
 
-    const QString lastName = store::ReadIni(m_appDir, kSettings, QStringLiteral("LastName"));
-    m_currentProjectName = lastName.isEmpty() ? texts::DefaultProjectName() : lastName;
+    m_currentProjectName = store::ReadIni(m_appDir, store::ini::LastName);
 
     // An unreadable picture does not end the program: the window goes on black, so that the
     // favourites still reach the other projects.
@@ -106,7 +103,7 @@ void Form1::Load()
     m_picture = picture;
     m_project = store::ReadProjectSettings(m_appDir, m_currentProjectName);
 
-    store::WriteIni(m_appDir, kSettings, QStringLiteral("LastName"), m_currentProjectName);
+    store::WriteIni(m_appDir, store::ini::LastName, m_currentProjectName);
     m_menu->CheckProject(m_currentProjectName);
 
     applyShape();
@@ -118,8 +115,8 @@ void Form1::Load()
     monthItemsFor(m_today);
     m_menu->CheckMonth(1);
 
-    m_menu->mFIX()->setChecked(store::ReadIni(m_appDir, kSettings, QStringLiteral("FIX")) == kTrue);
-    if (store::ReadIni(m_appDir, kSettings, QStringLiteral("AlwaysTop")) == kTrue) {
+    m_menu->mFIX()->setChecked(store::ReadIniOption(m_appDir, store::ini::Fix));
+    if (store::ReadIniOption(m_appDir, store::ini::AlwaysTop)) {
         m_menu->mTemae()->setChecked(true);
         platform::SetWindowTopmost(this);
     } else {
@@ -142,7 +139,8 @@ bool Form1::loadPicture(const QString &name, QPixmap *picture)
 {
     const QString path = store::PictureFilePath(m_appDir, name);
     QString reason;
-    const QImage image = platform::ReadImageFile(path, &reason);
+    // A name that is not a project name (a hand-edited LastName with "/") is a missing project.
+    const QImage image = store::IsProjectName(name) ? platform::ReadImageFile(path, &reason) : QImage();
     if (image.isNull()) {
         m_dialogs.message(isVisible() ? this : nullptr,
             texts::PictureUnreadable(QDir::toNativeSeparators(path), reason), texts::ProgramName());
@@ -290,7 +288,7 @@ void Form1::switchProject(int index)
     PlaceViewerWindow();
     setUpdatesEnabled(true);
     update();
-    store::WriteIni(m_appDir, kSettings, QStringLiteral("LastName"), m_currentProjectName);
+    store::WriteIni(m_appDir, store::ini::LastName, m_currentProjectName);
 }
 
 void Form1::showMonth(int index)
@@ -301,17 +299,17 @@ void Form1::showMonth(int index)
 
 void Form1::toggleFix(bool checked)
 {
-    store::WriteIni(m_appDir, kSettings, QStringLiteral("FIX"), checked ? kTrue : kFalse);
+    store::WriteIniOption(m_appDir, store::ini::Fix, checked);
 }
 
 void Form1::toggleAlwaysInFront(bool checked)
 {
     if (checked) {
         platform::SetWindowTopmost(this);
-        store::WriteIni(m_appDir, kSettings, QStringLiteral("AlwaysTop"), kTrue);
+        store::WriteIniOption(m_appDir, store::ini::AlwaysTop, true);
     } else {
         platform::SendWindowToBottom(this);
-        store::WriteIni(m_appDir, kSettings, QStringLiteral("AlwaysTop"), kFalse);
+        store::WriteIniOption(m_appDir, store::ini::AlwaysTop, false);
     }
 }
 
@@ -397,10 +395,9 @@ void Form1::finishMove()
 void Form1::storeWindowPosition()
 {
     const QPoint pixels = platform::WindowPosition(this);
-    store::WriteProjectValue(m_appDir, m_currentProjectName, kSettings, QStringLiteral("VXX"),
-        QString::number(platform::TwipsX(pixels.x(), m_tpp)));
-    store::WriteProjectValue(m_appDir, m_currentProjectName, kSettings, QStringLiteral("VYY"),
-        QString::number(platform::TwipsY(pixels.y(), m_tpp)));
+    // Into the project file as it is: a project deleted meanwhile is not brought back by this.
+    store::WriteProjectPosition(
+        m_appDir, m_currentProjectName, platform::TwipsX(pixels.x(), m_tpp), platform::TwipsY(pixels.y(), m_tpp));
 }
 
 } // namespace kalmora::viewer

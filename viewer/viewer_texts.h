@@ -10,10 +10,6 @@ inline QString ProgramName()
 {
     return QStringLiteral("かるもら～表示");
 }
-inline QString DefaultProjectName()
-{
-    return QStringLiteral("空豆商店");
-}
 
 inline QString MenuRoot()
 {

@@ -79,6 +79,46 @@ void WriteSameValue(benchmark::State &state)
 }
 BENCHMARK(WriteSameValue);
 
+// Start-up meeting a settings file of a million lines (far beyond the size limit): it must be
+// turned away without being read; and one just under the limit, read whole.
+void ReadFileOfMillionLines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.ini"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray line("Memo=xxxxxxxx\r\n");
+        QByteArray block;
+        for (int i = 0; i < 1000; ++i)
+            block += line;
+        file.write("[Settings]\r\n");
+        for (int i = 0; i < 1000; ++i)
+            file.write(block);
+        file.write("VXX=1\r\n");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::ReadProfileString(path, "Settings", "VXX"));
+}
+BENCHMARK(ReadFileOfMillionLines);
+
+void ReadFileAtSizeLimit(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limit.ini"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray bytes("[Settings]\r\n");
+        while (bytes.size() < platform::kMaxProfileFileSize - 16)
+            bytes += "Memo=xxxxxxxx\r\n";
+        file.write(bytes.left(platform::kMaxProfileFileSize - 10) + "\r\nVXX=1\r\n");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::ReadProfileString(path, "Settings", "VXX"));
+}
+BENCHMARK(ReadFileAtSizeLimit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,28 +51,39 @@ bool MakeFolderPath(const QString &path, QString *error)
     return true;
 }
 
-// Copies through a temporary name and renames, so an interrupted first start never leaves a
-// half-copied picture that later starts would take for the user's own file.
+// Copies through a temporary file of its own and links it into place without replacing anything,
+// so an interrupted first start never leaves a half-copied file that later starts would take for
+// the user's own, and the two programs starting at the same moment never trip over each other: the
+// one that finds the file already there has nothing left to do.
 bool CopyMissingFile(const QString &source, const QString &target, QString *error)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part)) {
+    const QFileInfo info(target);
+    QTemporaryFile part(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QFile in(source);
+    bool copied = part.open() && in.open(QIODevice::ReadOnly);
+    while (copied && !in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        copied = !chunk.isEmpty() && part.write(chunk) == chunk.size();
+    }
+    copied = copied && part.flush() && ::fsync(part.handle()) == 0;
+    if (!copied) {
         SetError(error, QStringLiteral("cannot copy %1 to %2").arg(source, target));
         return false;
     }
-    QFile::setPermissions(
-        part, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename() never replaces an existing target here: a file the user (or the other program,
-    // starting at the same moment) made in between is kept.
-    if (QFileInfo::exists(target) || !QFile::rename(part, target)) {
-        QFile::remove(part);
-        if (QFileInfo::exists(target))
-            return true;
-        SetError(error, QStringLiteral("cannot create %1").arg(target));
-        return false;
-    }
-    return true;
+    part.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // link() never replaces: a file the user (or the other program) made in between is kept.
+    if (::link(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) == 0
+        || errno == EEXIST)
+        return true;
+    // A file system without hard links: a rename that refuses to replace.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(part.fileName()).constData(), AT_FDCWD,
+            QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+            == 0
+        || errno == EEXIST)
+        return true;
+    SetError(error, QStringLiteral("cannot create %1: %2").arg(target, qt_error_string(errno)));
+    return false;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -62,8 +62,20 @@ double LeadingNumber(const QString &text)
     }
     if (!anyDigit)
         return 0.0;
-    // strtod reads the C locale's "." here: the program never calls setlocale for LC_NUMERIC.
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars always reads "." as the decimal point. strtod would follow LC_NUMERIC, which the
+    // toolkit sets from the user's locale at start-up ("," under de_DE: "1201.5" would read 1201).
+    if (number.front() == '+')
+        number.erase(0, 1);
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large (a non-zero digit before the point) or too small to hold, as strtod gives them.
+        const std::string whole = number.substr(0, number.find('.'));
+        const bool large = whole.find_first_of("123456789") != std::string::npos;
+        const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+        return number.front() == '-' ? -magnitude : magnitude;
+    }
+    return value;
 }
 
 double RoundHalfEven(double value)

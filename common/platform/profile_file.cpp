@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include "platform/folder_lock.h"
 #include "profile_text.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,41 +25,6 @@ bool HasLineBreak(const QString &text)
 {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
-
-// An exclusive advisory lock on the folder that holds the file, held while this object lives.
-// Locking the folder rather than the file survives the file being replaced by rename, needs no
-// extra file beside it, and is released by the kernel when a holder dies.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QByteArray &folder)
-    {
-        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        int rc;
-        do {
-            rc = ::flock(m_fd, LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-
-    bool locked() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd = -1;
-};
 
 bool WriteAll(int fd, const QByteArray &bytes)
 {
@@ -76,24 +43,83 @@ bool WriteAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Reads the whole file; nothing (and `exists` false) when it does not exist.
-std::optional<QByteArray> ReadAll(const QString &path, bool &exists)
+// Reads the whole file; nothing (and `exists` false) when it does not exist. Only a regular file
+// of at most kMaxProfileFileSize bytes is read: opening a FIFO would wait for a writer, and a
+// device or a sparse file of gigabytes would be read to its end.
+std::optional<QByteArray> ReadAll(const QByteArray &path, bool &exists)
 {
     // Opened before anything is asked about it: while another process replaces the file, a
     // status query can meet the old file with no name left and report it missing, and the read
     // would then see every value empty.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        exists = QFileInfo::exists(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        exists = errno != ENOENT;
         if (!exists)
             return QByteArray();
         return std::nullopt;
     }
     exists = true;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxProfileFileSize) {
+        ::close(fd);
         return std::nullopt;
-    return bytes;
+    }
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    // One byte more than the size asks for tells a file that grew past the limit meanwhile.
+    while (got <= kMaxProfileFileSize) {
+        if (got == bytes.size())
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxProfileFileSize + 1));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0)
+                return std::nullopt;
+            bytes.truncate(got);
+            return bytes;
+        }
+        got += n;
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+// Whether a symbolic link at `link` may be followed by a write: it belongs to the writing user or
+// to the owner of the folder it is in. Anyone else's link in a shared folder could point the
+// write at one of the user's own files.
+bool MayFollow(const QByteArray &link, const struct stat &linkInfo)
+{
+    const qsizetype slash = link.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? link.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    struct stat folderInfo = {};
+    if (::stat(folder.constData(), &folderInfo) != 0)
+        return false;
+    return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+}
+
+// The file a write to `path` replaces: `path` itself, or what its chain of symbolic links names
+// when every link in it may be followed. Nothing when a link may not be followed.
+std::optional<QByteArray> WriteTarget(const QByteArray &path)
+{
+    QByteArray current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info = {};
+        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        if (!MayFollow(current, info))
+            return std::nullopt;
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return std::nullopt;
+        target.truncate(n);
+        if (!target.startsWith('/'))
+            target = current.left(current.lastIndexOf('/') + 1) + target;
+        current = target;
+    }
+    return std::nullopt; // a loop
 }
 
 QString TemporaryPrefix(const QString &fileName)
@@ -155,28 +181,38 @@ bool ReplaceFile(const QByteArray &folder, const QByteArray &target, const QByte
 QString ReadProfileString(const QString &path, const QString &section, const QString &key)
 {
     bool exists = false;
-    const std::optional<QByteArray> bytes = ReadAll(path, exists);
+    const std::optional<QByteArray> bytes = ReadAll(QFile::encodeName(path), exists);
     if (!bytes)
         return {};
     return FindProfileValue(*bytes, section, key);
 }
 
-bool WriteProfileString(const QString &path, const QString &section, const QString &key, const QString &value)
+namespace
 {
-    if (path.isEmpty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+
+bool ValidNames(const QString &section, const QString &key, const QString &value)
+{
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
     // A key with "=" in it, or one that would read as a header or a comment, could never be
     // found again.
     const QString trimmedKey = key.trimmed();
-    if (trimmedKey.contains(u'=') || trimmedKey.startsWith(u'[') || trimmedKey.startsWith(u';'))
-        return false;
+    return !trimmedKey.contains(u'=') && !trimmedKey.startsWith(u'[') && !trimmedKey.startsWith(u';');
+}
 
-    QFileInfo info(path);
-    // A link is followed, so that the file it names is replaced rather than the link itself.
-    if (info.isSymLink() && info.exists())
-        info = QFileInfo(info.canonicalFilePath());
+} // namespace
+
+bool WriteProfileString(
+    const QString &path, const QString &section, const QString &key, const QString &value, ProfileWrite mode)
+{
+    if (path.isEmpty() || !ValidNames(section, key, value))
+        return false;
+    const std::optional<QByteArray> resolved = WriteTarget(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    if (!resolved)
+        return false;
+    const QFileInfo info(QFile::decodeName(*resolved));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray target = QFile::encodeName(QDir::cleanPath(info.absoluteFilePath()));
     const QByteArray fileName = QFile::encodeName(info.fileName());
 
     FolderLock lock(folder);
@@ -186,8 +222,11 @@ bool WriteProfileString(const QString &path, const QString &section, const QStri
     RemoveStaleTemporaries(info);
 
     bool exists = false;
-    std::optional<QByteArray> content = ReadAll(info.absoluteFilePath(), exists);
-    if (!content)
+    std::optional<QByteArray> content = ReadAll(target, exists);
+    if (!content || (!exists && mode == ProfileWrite::ExistingFile))
+        return false;
+    // The folder would allow the file to be replaced, but a file the user may not write is kept.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return false;
     switch (SetProfileValue(*content, section, key, value)) {
     case ProfileEdit::Unchanged:

@@ -71,6 +71,15 @@ QStringEncoder ShiftJisEncoder()
     return encoder;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString Decode(QByteArrayView bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8) {
@@ -105,13 +114,39 @@ enum class LineKind { Blank, Header, Comment, Entry };
 struct Line {
     qsizetype begin = 0;
     qsizetype end = 0;
+    TextEncoding encoding = TextEncoding::Utf8;
     LineKind kind = LineKind::Blank;
     QString name; // section name of a header, key of an entry
     QString value; // raw value of an entry, trimmed, quotes kept
     qsizetype equals = -1; // byte offset of the first "=" of an entry, -1 without one
 };
 
-std::vector<Line> ParseLines(const QByteArray &content, TextEncoding encoding)
+void Classify(Line &line, const QString &text, const QByteArray &content)
+{
+    if (text.isEmpty()) {
+        line.kind = LineKind::Blank;
+    } else if (text.startsWith(u'[')) {
+        line.kind = LineKind::Header;
+        const qsizetype close = text.lastIndexOf(u']');
+        line.name = Trim(close > 0 ? text.mid(1, close - 1) : text.mid(1));
+    } else if (text.startsWith(u';')) {
+        line.kind = LineKind::Comment;
+    } else {
+        line.kind = LineKind::Entry;
+        // "=" is a single byte that never occurs inside a multi-byte character of either
+        // encoding, so its byte offset and its character offset name the same split.
+        const qsizetype equalsChar = text.indexOf(u'=');
+        if (equalsChar < 0) {
+            line.name = text;
+        } else {
+            line.name = Trim(text.left(equalsChar));
+            line.value = Trim(text.mid(equalsChar + 1));
+            line.equals = content.indexOf('=', line.begin);
+        }
+    }
+}
+
+std::vector<Line> ParseLines(const QByteArray &content)
 {
     std::vector<Line> lines;
     qsizetype pos = 0;
@@ -128,28 +163,9 @@ std::vector<Line> ParseLines(const QByteArray &content, TextEncoding encoding)
         while (pos < size && !IsBreak(content[pos]))
             ++pos;
         line.end = pos;
-        const QString text = Trim(Decode(QByteArrayView(content).sliced(line.begin, line.end - line.begin), encoding));
-        if (text.isEmpty()) {
-            line.kind = LineKind::Blank;
-        } else if (text.startsWith(u'[')) {
-            line.kind = LineKind::Header;
-            const qsizetype close = text.lastIndexOf(u']');
-            line.name = Trim(close > 0 ? text.mid(1, close - 1) : text.mid(1));
-        } else if (text.startsWith(u';')) {
-            line.kind = LineKind::Comment;
-        } else {
-            line.kind = LineKind::Entry;
-            // "=" is a single byte that never occurs inside a multi-byte character of either
-            // encoding, so its byte offset and its character offset name the same split.
-            const qsizetype equalsChar = text.indexOf(u'=');
-            if (equalsChar < 0) {
-                line.name = text;
-            } else {
-                line.name = Trim(text.left(equalsChar));
-                line.value = Trim(text.mid(equalsChar + 1));
-                line.equals = content.indexOf('=', line.begin);
-            }
-        }
+        const QByteArrayView bytes = QByteArrayView(content).sliced(line.begin, line.end - line.begin);
+        line.encoding = LineEncoding(bytes);
+        Classify(line, Trim(Decode(bytes, line.encoding)), content);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -193,6 +209,13 @@ QString Truncate(const QString &value)
     return value.left(length);
 }
 
+// The text in front of the first NUL: the reader hands values over as C strings.
+QString CutAtNul(const QString &value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    return nul < 0 ? value : value.left(nul);
+}
+
 // The line break the file already uses; CR LF for a file without one.
 QByteArray LineBreakOf(const QByteArray &content)
 {
@@ -205,41 +228,108 @@ QByteArray LineBreakOf(const QByteArray &content)
     return QByteArray("\r\n");
 }
 
-} // namespace
+// UTF-16 files are edited as UTF-8 and converted back; the byte order mark says which one.
+enum class WideOrder { None, LittleEndian, BigEndian };
 
-TextEncoding DetectEncoding(const QByteArray &bytes)
+WideOrder WideOrderOf(const QByteArray &content)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes); // the decoding runs on conversion to QString
-    return decoder.hasError() ? TextEncoding::ShiftJis : TextEncoding::Utf8;
+    if (content.startsWith("\xFF\xFE"))
+        return WideOrder::LittleEndian;
+    if (content.startsWith("\xFE\xFF"))
+        return WideOrder::BigEndian;
+    return WideOrder::None;
 }
 
-QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+QStringConverter::Encoding WideEncoding(WideOrder order)
 {
-    const std::vector<Line> lines = ParseLines(content, DetectEncoding(content));
-    const qsizetype header = FindSection(lines, Trim(section));
-    if (header < 0)
-        return {};
-    const qsizetype entry = FindKey(lines, header, Trim(key));
-    if (entry < 0)
-        return {};
-    return Trim(Truncate(Unquote(lines[size_t(entry)].value)));
+    return order == WideOrder::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
 }
 
-namespace
+QByteArray WideToUtf8(const QByteArray &content, WideOrder order)
 {
+    QStringDecoder decoder(WideEncoding(order), QStringConverter::Flag::Stateless);
+    return QString(decoder.decode(QByteArrayView(content).sliced(2))).toUtf8();
+}
 
-ProfileEdit EditInEncoding(
-    QByteArray &content, TextEncoding encoding, const QString &section, const QString &key, const QString &value)
+QByteArray Utf8ToWide(const QByteArray &utf8, WideOrder order)
+{
+    QStringEncoder encoder(WideEncoding(order), QStringConverter::Flag::Stateless);
+    const QByteArray mark = order == WideOrder::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    return mark + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+}
+
+// Whether the non-ASCII lines of the file are Shift_JIS: then new text is written in Shift_JIS too,
+// so that the file stays readable for the Windows copy it came from.
+bool PrefersShiftJis(const std::vector<Line> &lines, const QByteArray &content)
+{
+    bool shiftJis = false;
+    for (const Line &line : lines) {
+        const QByteArrayView bytes = QByteArrayView(content).sliced(line.begin, line.end - line.begin);
+        if (IsAscii(bytes))
+            continue;
+        if (line.encoding == TextEncoding::Utf8)
+            return false;
+        shiftJis = true;
+    }
+    return shiftJis;
+}
+
+// Whether the line `bytes` reads back as `text` by the per-line rule. Shift_JIS bytes can fail to:
+// a line that happens to be valid UTF-8 is read as UTF-8, and the converter maps some control
+// characters to others.
+bool ReadsAs(const QByteArray &bytes, const QString &text)
+{
+    return Decode(bytes, LineEncoding(bytes)) == text;
+}
+
+// The bytes of a new line holding `text`: in Shift_JIS when preferred, possible, and read back as
+// Shift_JIS by the per-line rule (a line that happens to be valid UTF-8 would not be); in UTF-8
+// otherwise, which always reads back as written.
+QByteArray EncodeLine(const QString &text, bool preferShiftJis)
+{
+    if (preferShiftJis) {
+        const std::optional<QByteArray> bytes = Encode(text, TextEncoding::ShiftJis);
+        if (bytes && ReadsAs(*bytes, text))
+            return *bytes;
+    }
+    return text.toUtf8();
+}
+
+// Replaces the value of the entry `line` with `value`, keeping the line up to its "=" (indentation
+// and the file's spelling of the key) byte for byte where the line can stay in its encoding.
+void ReplaceValue(QByteArray &content, const Line &line, const QString &value, bool preferShiftJis)
+{
+    const QByteArrayView lineBytes = QByteArrayView(content).sliced(line.begin, line.end - line.begin);
+    const TextEncoding target
+        = IsAscii(lineBytes) ? (preferShiftJis ? TextEncoding::ShiftJis : TextEncoding::Utf8) : line.encoding;
+    QByteArray prefix;
+    if (line.equals >= 0) {
+        prefix = content.mid(line.begin, line.equals + 1 - line.begin);
+    } else {
+        qsizetype keyEnd = line.end;
+        while (keyEnd > line.begin && IsBlankByte(content[keyEnd - 1]))
+            --keyEnd;
+        prefix = content.mid(line.begin, keyEnd - line.begin) + '=';
+    }
+    const std::optional<QByteArray> valueBytes = Encode(value, target);
+    if (valueBytes) {
+        const QByteArray candidate = prefix + *valueBytes;
+        if (ReadsAs(candidate, Decode(prefix, line.encoding) + value)) {
+            content.replace(line.begin, line.end - line.begin, candidate);
+            return;
+        }
+    }
+    // The value does not fit the line's encoding: the whole line becomes UTF-8.
+    content.replace(line.begin, line.end - line.begin, (Decode(prefix, line.encoding) + value).toUtf8());
+}
+
+ProfileEdit EditBytes(QByteArray &content, const QString &section, const QString &key, const QString &value)
 {
     const QString sectionName = Trim(section);
     const QString keyName = Trim(key);
     const QString newValue = Trim(value);
-    const std::vector<Line> lines = ParseLines(content, encoding);
-
-    const std::optional<QByteArray> valueBytes = Encode(newValue, encoding);
-    if (!valueBytes)
-        return ProfileEdit::Unencodable;
+    const std::vector<Line> lines = ParseLines(content);
+    const bool preferShiftJis = PrefersShiftJis(lines, content);
 
     const qsizetype header = FindSection(lines, sectionName);
     if (header >= 0) {
@@ -248,20 +338,9 @@ ProfileEdit EditInEncoding(
             const Line &line = lines[size_t(entry)];
             if (line.value == newValue)
                 return ProfileEdit::Unchanged;
-            if (line.equals >= 0) {
-                // Keep the line up to its "=" (indentation and the file's spelling of the key).
-                content.replace(line.equals + 1, line.end - line.equals - 1, *valueBytes);
-            } else {
-                qsizetype end = line.end;
-                while (end > line.begin && IsBlankByte(content[end - 1]))
-                    --end;
-                content.replace(end, line.end - end, '=' + *valueBytes);
-            }
+            ReplaceValue(content, line, newValue, preferShiftJis);
             return ProfileEdit::Changed;
         }
-        const std::optional<QByteArray> keyBytes = Encode(keyName, encoding);
-        if (!keyBytes)
-            return ProfileEdit::Unencodable;
         // After the last non-blank line of the section, so that a blank line separating it from
         // the next section stays where it is.
         qsizetype last = header;
@@ -269,56 +348,61 @@ ProfileEdit EditInEncoding(
             if (lines[i].kind != LineKind::Blank)
                 last = qsizetype(i);
         }
-        content.insert(lines[size_t(last)].end, LineBreakOf(content) + *keyBytes + '=' + *valueBytes);
+        content.insert(
+            lines[size_t(last)].end, LineBreakOf(content) + EncodeLine(keyName + u'=' + newValue, preferShiftJis));
         return ProfileEdit::Changed;
     }
 
-    const std::optional<QByteArray> keyBytes = Encode(keyName, encoding);
-    const std::optional<QByteArray> sectionBytes = Encode(sectionName, encoding);
-    if (!keyBytes || !sectionBytes)
-        return ProfileEdit::Unencodable;
     const QByteArray lineBreak = LineBreakOf(content);
     if (!content.isEmpty() && !IsBreak(content.back()))
         content += lineBreak;
-    content += '[' + *sectionBytes + ']' + lineBreak + *keyBytes + '=' + *valueBytes + lineBreak;
+    content += EncodeLine(u'[' + sectionName + u']', preferShiftJis) + lineBreak
+        + EncodeLine(keyName + u'=' + newValue, preferShiftJis) + lineBreak;
     return ProfileEdit::Changed;
-}
-
-// `content` in UTF-8, decoded line by line from Shift_JIS; line breaks and a leading byte order
-// mark kept as they are.
-QByteArray ShiftJisToUtf8(const QByteArray &content)
-{
-    QByteArray out;
-    out.reserve(content.size() + content.size() / 2);
-    qsizetype pos = content.startsWith(kBom) ? 3 : 0;
-    out += content.left(pos);
-    while (pos < content.size()) {
-        qsizetype end = pos;
-        while (end < content.size() && !IsBreak(content[end]))
-            ++end;
-        out += Decode(QByteArrayView(content).sliced(pos, end - pos), TextEncoding::ShiftJis).toUtf8();
-        while (end < content.size() && IsBreak(content[end]))
-            out += content[end++];
-        pos = end;
-    }
-    return out;
 }
 
 } // namespace
 
+TextEncoding LineEncoding(QByteArrayView line)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(line); // the decoding runs on conversion to QString
+    return decoder.hasError() ? TextEncoding::ShiftJis : TextEncoding::Utf8;
+}
+
+QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+{
+    const WideOrder wide = WideOrderOf(content);
+    const QByteArray text = wide == WideOrder::None ? content : WideToUtf8(content, wide);
+    const std::vector<Line> lines = ParseLines(text);
+    const qsizetype header = FindSection(lines, Trim(section));
+    if (header < 0)
+        return {};
+    const qsizetype entry = FindKey(lines, header, Trim(key));
+    if (entry < 0)
+        return {};
+    return Trim(CutAtNul(Truncate(Unquote(lines[size_t(entry)].value))));
+}
+
 ProfileEdit SetProfileValue(QByteArray &content, const QString &section, const QString &key, const QString &value)
 {
-    const TextEncoding encoding = DetectEncoding(content);
-    QByteArray edited = content;
-    const ProfileEdit edit = EditInEncoding(edited, encoding, section, key, value);
-    if (edit != ProfileEdit::Changed)
+    const WideOrder wide = WideOrderOf(content);
+    if (wide == WideOrder::None) {
+        QByteArray edited = content;
+        const ProfileEdit edit = EditBytes(edited, section, key, value);
+        if (edit == ProfileEdit::Changed)
+            content = edited;
         return edit;
-    // Replacing the last bytes that are not UTF-8 would make the rest of a Shift_JIS file read as
-    // UTF-8 from then on, and every other non-ASCII value with it. Such a file becomes UTF-8 whole.
-    if (encoding == TextEncoding::ShiftJis && DetectEncoding(edited) == TextEncoding::Utf8)
-        edited = ShiftJisToUtf8(edited);
-    content = edited;
-    return ProfileEdit::Changed;
+    }
+    QByteArray text = WideToUtf8(content, wide);
+    // Only a file that converts back to the very same bytes is rewritten: anything else (an odd
+    // byte, a broken surrogate pair) would be changed in lines the write does not touch.
+    if (Utf8ToWide(text, wide) != content)
+        return ProfileEdit::Unencodable;
+    const ProfileEdit edit = EditBytes(text, section, key, value);
+    if (edit == ProfileEdit::Changed)
+        content = Utf8ToWide(text, wide);
+    return edit;
 }
 
 } // namespace kalmora::platform

@@ -12,38 +12,37 @@ namespace kalmora::store
 
 ProjectSettings ReadProjectSettings(const QString &appDir, const QString &name)
 {
-    const QString path = ProjectFilePath(appDir, name);
-    const QString section = QStringLiteral("Settings");
-    auto read = [&](const char *key) {
-        return platform::ToInt32(
-            platform::LeadingNumber(platform::ReadProfileString(path, section, QLatin1String(key))));
-    };
     ProjectSettings s;
-    s.PKA = read("PKA");
-    s.PBG = read("PBG");
-    s.CHE = read("CHE");
-    s.CDO = read("CDO");
-    s.CNI = read("CNI");
-    s.CBG = read("CBG");
-    s.CXX = read("CXX");
-    s.CYY = read("CYY");
-    s.VXX = read("VXX");
-    s.VYY = read("VYY");
+    if (!IsProjectName(name))
+        return s;
+    const QString path = ExistingProjectFilePath(appDir, name);
+    const QString section = QLatin1String(kProjectSection);
+    for (const ProjectField &field : kProjectFields) {
+        s.*field.member = platform::ToInt32(
+            platform::LeadingNumber(platform::ReadProfileString(path, section, QLatin1String(field.key))));
+    }
     return s;
 }
 
 QStringList ListProjectNames(const QString &appDir)
 {
-    // Ordinary files only (no folders, no hidden files such as a write in progress); a missing
-    // folder lists as empty.
+    // Ordinary files only (no folders, no FIFOs or devices, no hidden files such as a write in
+    // progress); a missing folder lists as empty.
     const QDir folder(ProjectFolder(appDir));
-    QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
-    // Plain code-point order, the same on every machine whatever the locale.
-    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
     QStringList names;
     names.reserve(files.size());
-    for (const QString &file : files)
-        names << (file.size() < 4 ? file : file.left(file.size() - 4));
+    for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(kProjectExtension), Qt::CaseInsensitive))
+            continue;
+        const QString name = file.chopped(4);
+        if (IsProjectName(name))
+            names << name;
+    }
+    // Plain code-point order, the same on every machine whatever the locale.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    // "a.cpj" and "a.CPJ" are one project for the viewer.
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

@@ -24,17 +24,54 @@ struct ProjectSettings {
     bool operator==(const ProjectSettings &) const = default;
 };
 
-// The keys in the order they are read and written.
-inline constexpr std::array<const char *, 10> kProjectKeys
-    = { "PKA", "PBG", "CHE", "CDO", "CNI", "CBG", "CXX", "CYY", "VXX", "VYY" };
+// One key of the project file and the value it holds.
+struct ProjectField {
+    const char *key;
+    std::int32_t ProjectSettings::*member;
+};
+
+// The section every project value is in.
+inline constexpr const char *kProjectSection = "Settings";
+
+// The keys in the file's order, the order they are read and written in.
+inline constexpr std::array<ProjectField, 10> kProjectFields = { {
+    { "PKA", &ProjectSettings::PKA },
+    { "PBG", &ProjectSettings::PBG },
+    { "CHE", &ProjectSettings::CHE },
+    { "CDO", &ProjectSettings::CDO },
+    { "CNI", &ProjectSettings::CNI },
+    { "CBG", &ProjectSettings::CBG },
+    { "CXX", &ProjectSettings::CXX },
+    { "CYY", &ProjectSettings::CYY },
+    { "VXX", &ProjectSettings::VXX },
+    { "VYY", &ProjectSettings::VYY },
+} };
+
+// The key names alone, in the same order.
+inline constexpr std::array<const char *, kProjectFields.size()> kProjectKeys = [] {
+    std::array<const char *, kProjectFields.size()> keys {};
+    for (std::size_t i = 0; i < kProjectFields.size(); ++i)
+        keys[i] = kProjectFields[i].key;
+    return keys;
+}();
+
+// The key that holds `member`.
+constexpr const char *ProjectKeyOf(std::int32_t ProjectSettings::*member)
+{
+    for (const ProjectField &field : kProjectFields) {
+        if (field.member == member)
+            return field.key;
+    }
+    return nullptr;
+}
 
 // Every key read with the leading-number rule, rounded half to even into 32 bits; an absent key or
-// file reads as 0.
+// file, and a name that is not a project name (IsProjectName), read as 0.
 ProjectSettings ReadProjectSettings(const QString &appDir, const QString &name);
 
-// The names of the files in cprj/, sorted by name, not filtered by extension, each without its last
-// four characters (".cpj"); a name of fewer than four characters is listed whole. An absent folder
-// lists as empty.
+// The names of the projects the viewer can open, sorted by code point: the regular, visible files
+// of cprj/ whose name ends in ".cpj" in any letter case, without that ending, when the rest is a
+// project name. An absent folder lists as empty.
 QStringList ListProjectNames(const QString &appDir);
 
 } // namespace kalmora::store

@@ -7,15 +7,23 @@
 //     trimmed, unquoted, cut to 510 characters);
 //   - a write changes no other key's value, whether it succeeds or not;
 //   - a write that fails leaves the file byte for byte as it was;
-//   - no temporary file is left beside the file.
+//   - no temporary file is left beside the file;
+//   - every line of the file the write does not touch stays byte for byte (encodings are decided
+//     line by line, so no other line is re-encoded);
+// and then, with the file as a project file, that the store's project writer and the viewer's
+// position write store what they are given and leave no temporary behind.
 // Crashes, hangs, memory errors and undefined behaviour are caught by libFuzzer and the
 // sanitizers.
 
 #include "platform/profile_file.h"
 #include "platform/profile_text.h"
+#include "store/app_files.h"
+#include "store/project_settings.h"
+#include "store/project_writer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -143,6 +151,9 @@ QString ExpectedRead(const QString &value)
             --length;
         v = v.left(length);
     }
+    const qsizetype nul = v.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        v = v.left(nul);
     return TrimBlanks(v);
 }
 
@@ -191,6 +202,94 @@ QByteArray ReadBytes(const QString &path)
     std::abort();
 }
 
+// The lines of a file that is not UTF-16, as bytes, without their line breaks.
+QList<QByteArray> RawLines(const QByteArray &content)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray &line : QByteArray(content).replace('\r', '\n').split('\n')) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+bool IsWide(const QByteArray &content)
+{
+    return content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF");
+}
+
+// A write replaces one line or adds lines (an entry, or a header and an entry); every other line
+// of `before` must be in `after` byte for byte and in its place.
+void CheckUntouchedLines(
+    const QByteArray &before, const QByteArray &after, const QString &section, const QString &key, const QString &value)
+{
+    if (IsWide(before)) {
+        if (!after.startsWith(before.left(2)))
+            Fail("a UTF-16 file lost its byte order mark", section, key, value);
+        return;
+    }
+    const QList<QByteArray> b = RawLines(before);
+    const QList<QByteArray> a = RawLines(after);
+    qsizetype prefix = 0;
+    while (prefix < b.size() && prefix < a.size() && b[prefix] == a[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < b.size() - prefix && suffix < a.size() - prefix
+        && b[b.size() - 1 - suffix] == a[a.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype kept = prefix + suffix;
+    const bool ok = a.size() == b.size() ? kept >= b.size() - 1 : (a.size() > b.size() && kept == b.size());
+    if (!ok)
+        Fail("a write changed a line it does not touch", section, key,
+            QStringLiteral("%1 lines before, %2 after, %3 kept").arg(b.size()).arg(a.size()).arg(kept));
+}
+
+// The file as the project file of an application folder: the viewer's position write, then the
+// maker's registration over it, then the position write again, each read back.
+void CheckProjectWriters(const QString &folder, const QByteArray &content, FuzzedDataProvider &data)
+{
+    using namespace kalmora::store;
+    const QString app = folder + QStringLiteral("/app");
+    QDir(app).removeRecursively();
+    QDir().mkpath(app + QStringLiteral("/cprj"));
+    const QString name = QStringLiteral("p");
+    {
+        QFile file(ProjectFilePath(app, name));
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(content);
+    }
+    ProjectSettings values;
+    for (const ProjectField &field : kProjectFields)
+        values.*field.member = data.ConsumeIntegral<std::int32_t>();
+    const int x = data.ConsumeIntegral<std::int16_t>();
+    const int y = data.ConsumeIntegral<std::int16_t>();
+
+    ProjectSettings before = ReadProjectSettings(app, name);
+    if (WriteProjectPosition(app, name, x, y)) {
+        before.VXX = x;
+        before.VYY = y;
+        if (ReadProjectSettings(app, name) != before)
+            Fail("a position write did not store the position alone", "Settings", "VXX", QString());
+    }
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    if (!WriteCalendarProject(app, name, values, picture, nullptr))
+        Fail("a registration failed", "Settings", "", QString());
+    if (ReadProjectSettings(app, name) != values)
+        Fail("a registration is not read back", "Settings", "", QString());
+    if (!WriteProjectPosition(app, name, x, y))
+        Fail("a position write into a registered project failed", "Settings", "VXX", QString());
+    values.VXX = x;
+    values.VYY = y;
+    if (ReadProjectSettings(app, name) != values)
+        Fail("a position write changed other values", "Settings", "VXX", QString());
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    if (QDir(ProjectFolder(app)).entryList(all) != QStringList { QStringLiteral("p.cpj") }
+        || QDir(PictureFolder(app)).entryList(all) != QStringList { QStringLiteral("p.bmp") })
+        Fail("a registration left other files", "Settings", "", QString());
+}
+
 QString Folder()
 {
     // Memory-backed when the system has it: the writer syncs every file it replaces.
@@ -222,6 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         w.value = Text(data, data.ConsumeIntegralInRange<int>(0, 15) == 0 ? 600 : 12);
         plan.append(w);
     }
+    const bool projectWriters = data.ConsumeIntegralInRange<int>(0, 3) == 0;
+    std::string projectValues;
+    if (projectWriters)
+        projectValues = data.ConsumeBytesAsString(44);
     const std::string initial = data.ConsumeRemainingBytesAsString();
     {
         QFile file(path);
@@ -266,9 +369,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
             const QString read = ReadProfileString(path, w.section, w.key);
             if (read != ExpectedRead(w.value))
                 Fail("a write is not read back", w.section, w.key,
-                    QStringLiteral("wrote <%1>, read <%2>").arg(w.value, read));
+                    QStringLiteral("wrote <%1>, read <%2> (UTF-8 %3, %4)")
+                        .arg(w.value, read, QString::fromLatin1(w.value.toUtf8().toHex(' ')),
+                            QString::fromLatin1(read.toUtf8().toHex(' '))));
         }
         if (after != before) {
+            CheckUntouchedLines(before, after, w.section, w.key, w.value);
             const QList<QString> valuesAfter = valuesOf(after);
             qsizetype i = 0;
             for (const QString &s : sections) {
@@ -288,6 +394,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         if (left != QStringList { QStringLiteral("p.ini") })
             Fail("files left beside the file", w.section, w.key, left.join(u','));
+    }
+    if (projectWriters) {
+        FuzzedDataProvider values(reinterpret_cast<const uint8_t *>(projectValues.data()), projectValues.size());
+        CheckProjectWriters(folder, QByteArray::fromStdString(initial), values);
     }
     QFile::remove(path);
     return 0;

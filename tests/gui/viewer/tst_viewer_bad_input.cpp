@@ -108,13 +108,14 @@ private slots:
             c = char(random.bounded(256));
         QTest::newRow("binary garbage") << garbage << 0;
 
-        // Ten megabytes of lines before the values: the file still reads.
+        // Ten megabytes of lines before the values: far beyond any real project file, it reads as
+        // unreadable (every value 0), and the viewer still starts.
         QByteArray big("[Settings]\r\n");
         const QByteArray filler = "Memo=" + QByteArray(90, 'x') + "\r\n";
         while (big.size() < 10 * 1024 * 1024)
             big += filler;
         big += "PKA=4\r\nCXX=300\r\nCYY=300\r\n";
-        QTest::newRow("10 MB file") << big << 4;
+        QTest::newRow("10 MB file") << big << 0;
 
         QTest::newRow("PKA 99") << QByteArray("[Settings]\r\nPKA=99\r\n") << 0;
         QTest::newRow("PKA -1") << QByteArray("[Settings]\r\nPKA=-1\r\n") << 0;

@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(menu.mMM(2)->objectName(), QStringLiteral("mMM_2"));
     }
 
-    void favouritesSortedAndUnfiltered()
+    void favouritesSortedAndOnlyProjects()
     {
         ViewerFolder folder;
         for (const char *name : { "c", "a", "b&w" })
@@ -67,10 +67,10 @@ private slots:
         QStringList names;
         for (int i = 0; i < menu.mNameCount(); ++i)
             names << menu.ProjectName(i);
-        QCOMPARE(names, QStringList({ "a", "b&w", "c", "memo" }));
+        QCOMPARE(names, QStringList({ "a", "b&w", "c" })); // memo.txt is no project the viewer can open
         QCOMPARE(menu.mName(1)->text(), QStringLiteral("b&&w")); // shown as "b&w", not as an accelerator
         QVERIFY(menu.mName(1)->isChecked());
-        QCOMPARE(menu.mOkiniiri()->actions().size(), 4);
+        QCOMPARE(menu.mOkiniiri()->actions().size(), 3);
     }
 
     void emptyProjectFolderGivesOneDisabledItem()

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include <QTest>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,15 @@ class TestNumbers : public QObject
     Q_OBJECT
 
 private slots:
+    // The test also runs under a comma-decimal locale (see CMakeLists.txt); make sure that locale
+    // is really in force, or the run would prove nothing.
+    void initTestCase()
+    {
+        const QByteArray expected = qgetenv("KALMORA_DECIMAL_POINT");
+        if (!expected.isEmpty())
+            QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+
     void leadingNumber_data()
     {
         // clang-format off
@@ -38,6 +48,9 @@ private slots:
         QTest::newRow("space after sign") << "- 5" << 0.0;
         QTest::newRow("full-width digits") << QStringLiteral("１２") << 0.0;
         QTest::newRow("beyond 32 bits") << "99999999999" << 99999999999.0;
+        QTest::newRow("beyond double") << ("1" + QString(400, QLatin1Char('0'))) << std::numeric_limits<double>::infinity();
+        QTest::newRow("below double") << ("0." + QString(400, QLatin1Char('0')) + "1") << 0.0;
+        QTest::newRow("comma is no decimal point") << "1201,5" << 1201.0;
         // clang-format on
     }
     void leadingNumber()

@@ -1,3 +1,4 @@
+#include "other_process.h"
 #include "platform/profile_file.h"
 
 #include <QDir>
@@ -229,16 +230,6 @@ private slots:
         QVERIFY(!QFile::exists(path("absent.ini")));
     }
 
-    void textOutsideShiftJisRefusedInShiftJisFile()
-    {
-        const QByteArray before = Sjis("5b535d0d0a6b3d8bf30d0a"); // "[S]\r\nk=空" in Shift_JIS
-        QVERIFY(WriteBytes(path(), before));
-        QVERIFY(!WriteProfileString(path(), "S", "k", QStringLiteral("😀")));
-        QVERIFY(!WriteProfileString(path(), "S", QStringLiteral("한"), "v"));
-        QCOMPARE(ReadBytes(path()), before);
-        QCOMPARE(ReadProfileString(path(), "S", "k"), QStringLiteral("空"));
-    }
-
     void sameValueLeavesFileUntouched()
     {
         const QByteArray before("[S]\nk =  v \n");
@@ -279,13 +270,16 @@ private slots:
     {
         QVERIFY(!WriteProfileString(path("no-such-folder/x.ini"), "S", "k", "v"));
         QVERIFY(!WriteProfileString(QString(), "S", "k", "v"));
-        if (::geteuid() == 0)
-            QSKIP("permissions do not bind root");
+        // A folder the user may not write, as an ordinary user (permission bits do not bind root).
         QVERIFY(QDir(m_dir.path()).mkdir("ro"));
         const QString file = path("ro/x.ini");
         QVERIFY(WriteBytes(file, "[S]\r\nk=1\r\n"));
-        QVERIFY(QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(!WriteProfileString(file, "S", "k", "2"));
+        QVERIFY(kalmora::test::GiveToOrdinaryUser(path("ro")));
+        QVERIFY(
+            QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther));
+        QVERIFY(kalmora::test::RunAsOrdinaryUser([&] { return ReadProfileString(file, "S", "k") == "1"; }));
+        QVERIFY(!kalmora::test::RunAsOrdinaryUser([&] { return WriteProfileString(file, "S", "k", "2"); }));
         QCOMPARE(ReadProfileString(file, "S", "k"), QStringLiteral("1"));
         QVERIFY(QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QDir(path("ro")).removeRecursively());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 using namespace kalmora::store;
 
@@ -23,6 +24,14 @@ private:
     }
 
 private slots:
+    // Also run under a comma-decimal locale (see CMakeLists.txt): make sure it is in force.
+    void initTestCase()
+    {
+        const QByteArray expected = qgetenv("KALMORA_DECIMAL_POINT");
+        if (!expected.isEmpty())
+            QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+
     void paths_data()
     {
         // clang-format off
@@ -108,9 +117,12 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("sorted") << QStringList { "c.cpj", "a.cpj", "b.cpj" } << QStringList { "a", "b", "c" };
-        QTest::newRow("not filtered") << QStringList { "memo.txt", "x.cpj" } << QStringList { "memo", "x" };
-        QTest::newRow("short names whole")
-            << QStringList { "ab", "abc", "abcd", "abcde.cpj" } << QStringList { "ab", "abc", "", "abcde" };
+        // Only names the viewer can open: the ".cpj" ending in any letter case, one entry per name.
+        QTest::newRow("only project files")
+            << QStringList { "memo.txt", "x.cpj", "x.cpj~", "UPPER.CPJ", "m.Cpj" } << QStringList { "UPPER", "m", "x" };
+        QTest::newRow("one entry for two spellings") << QStringList { "a.cpj", "a.CPJ" } << QStringList { "a" };
+        QTest::newRow("short names")
+            << QStringList { "ab", "abc", "abcd", "abcde.cpj" } << QStringList { "abcde" };
         QTest::newRow("code point order")
             << QStringList { "b.cpj", "B.cpj", "空豆商店.cpj", "a.cpj" } << QStringList { "B", "a", "b", QStringLiteral("空豆商店") };
         QTest::newRow("empty") << QStringList {} << QStringList {};

@@ -1,0 +1,317 @@
+#include "store/project_writer.h"
+
+#include "platform/folder_lock.h"
+#include "platform/profile_file.h"
+#include "platform/profile_text.h"
+#include "store/app_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kalmora::store
+{
+
+namespace
+{
+
+// A registration in progress is tagged T and leaves, until it is done:
+//   cprj/.new-project-T           the new project file, flock()ed by its writer until renamed
+//   pict/.new-project-T-<name>.part  the new picture
+//   cprj/.old-project-T           a copy of the project file it replaces, if there was one
+// None of these can be a project's own file: those end in ".cpj" and ".bmp".
+const QString kNewPrefix = QStringLiteral(".new-project-");
+const QString kOldPrefix = QStringLiteral(".old-project-");
+const QString kPartSuffix = QStringLiteral(".part");
+constexpr int kTagLength = 8;
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool Fail(ProjectWriteFailure *failure, ProjectWriteFailure::What what, const QString &path, const QString &detail)
+{
+    if (failure)
+        *failure = { what, QDir::toNativeSeparators(path), detail };
+    return false;
+}
+
+QString NewTag()
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString tag;
+    for (int i = 0; i < kTagLength; ++i)
+        tag += QLatin1Char(kDigits[QRandomGenerator::global()->bounded(36)]);
+    return tag;
+}
+
+struct Paths {
+    QString project, picture; // the final files
+    QString newProject, newPicture, oldProject; // the temporaries of one registration
+};
+
+Paths PathsOf(const QString &appDir, const QString &name, const QString &tag)
+{
+    const QDir projects(ProjectFolder(appDir));
+    const QDir pictures(PictureFolder(appDir));
+    return { ProjectFilePath(appDir, name), PictureFilePath(appDir, name), projects.filePath(kNewPrefix + tag),
+        pictures.filePath(kNewPrefix + tag + QLatin1Char('-') + name + kPartSuffix),
+        projects.filePath(kOldPrefix + tag) };
+}
+
+bool WriteAndSync(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool WriteNewFile(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAndSync(fd, bytes);
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(Native(path).constData());
+        return false;
+    }
+    return true;
+}
+
+bool IsReadOnly(const QString &path)
+{
+    const QByteArray native = Native(path);
+    return ::access(native.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0;
+}
+
+void Remove(const QString &path)
+{
+    ::unlink(Native(path).constData());
+}
+
+bool Rename(const QString &from, const QString &to)
+{
+    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+
+// Keeps the project file being replaced under its temporary name, for undoing the registration: a
+// second link to it, or, where the file system has none, a copy (of a file of sensible size only).
+bool KeepOldProject(const Paths &paths)
+{
+    if (::link(Native(paths.project).constData(), Native(paths.oldProject).constData()) == 0)
+        return true;
+    QFile file(paths.project);
+    if (file.size() > platform::kMaxProfileFileSize || !file.open(QIODevice::ReadOnly)) {
+        errno = EFBIG;
+        return false;
+    }
+    return WriteNewFile(paths.oldProject, file.readAll());
+}
+
+// Puts the project file of before the registration back: its copy, or no file when there was none.
+void RestoreProject(const Paths &paths)
+{
+    if (QFileInfo::exists(paths.oldProject))
+        Rename(paths.oldProject, paths.project);
+    else
+        Remove(paths.project);
+}
+
+// Whether the registration that wrote `newProject` is still running: its writer holds a lock on it.
+bool IsInProgress(const QString &newProject)
+{
+    const int fd = ::open(Native(newProject).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+// Under the project folder's lock: completes the registrations that were killed between their two
+// renames and removes what the others left. Registrations that are still writing their temporary
+// files are left alone.
+void RepairInterrupted(const QString &appDir)
+{
+    const QDir projects(ProjectFolder(appDir));
+    const QDir pictures(PictureFolder(appDir));
+    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
+    // A project temporary that is still there was never renamed: its registration did not commit.
+    for (const QString &file : projects.entryList(hidden)) {
+        if (!file.startsWith(kNewPrefix) || IsInProgress(projects.filePath(file)))
+            continue;
+        const QString tag = file.mid(kNewPrefix.size());
+        for (const QString &picture : pictures.entryList({ kNewPrefix + tag + QLatin1String("-*") }, hidden))
+            Remove(pictures.filePath(picture));
+        Remove(projects.filePath(kOldPrefix + tag));
+        Remove(projects.filePath(file));
+    }
+    for (const QString &file : pictures.entryList(hidden)) {
+        if (!file.startsWith(kNewPrefix) || !file.endsWith(kPartSuffix))
+            continue;
+        const QString tag = file.mid(kNewPrefix.size(), kTagLength);
+        const QString name = file.mid(kNewPrefix.size() + kTagLength + 1).chopped(kPartSuffix.size());
+        const Paths paths = PathsOf(appDir, name, tag);
+        if (QFileInfo::exists(paths.newProject))
+            continue; // still being written
+        // The project file was renamed into place (its temporary is gone): finish with the picture.
+        if (!IsProjectName(name) || !Rename(paths.newPicture, paths.picture)) {
+            Remove(pictures.filePath(file));
+            if (IsProjectName(name))
+                RestoreProject(paths);
+        }
+    }
+    for (const QString &file : projects.entryList(hidden)) {
+        if (!file.startsWith(kOldPrefix))
+            continue;
+        const QString tag = file.mid(kOldPrefix.size());
+        const bool pictureLeft = !pictures.entryList({ kNewPrefix + tag + QLatin1String("-*") }, hidden).isEmpty();
+        if (!QFileInfo::exists(projects.filePath(kNewPrefix + tag)) && !pictureLeft)
+            Remove(projects.filePath(file));
+    }
+}
+
+// The temporary files of one registration, removed again unless committed.
+struct Temporaries {
+    Paths paths;
+    int projectFd = -1; // open and locked while the registration runs
+    bool committed = false;
+
+    ~Temporaries()
+    {
+        // The picture first: a picture whose project temporary is gone reads as committed.
+        if (!committed) {
+            Remove(paths.newPicture);
+            Remove(paths.oldProject);
+            Remove(paths.newProject);
+        }
+        if (projectFd >= 0)
+            ::close(projectFd);
+    }
+};
+
+bool WritePicture(const QString &path, const QImage &picture, QString *detail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *detail = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
+        *detail = writer.errorString();
+        return false;
+    }
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        *detail = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray ProjectFileBytes(const ProjectSettings &values)
+{
+    QByteArray bytes;
+    for (const ProjectField &field : kProjectFields) {
+        platform::SetProfileValue(
+            bytes, QLatin1String(kProjectSection), QLatin1String(field.key), QString::number(values.*field.member));
+    }
+    return bytes;
+}
+
+namespace
+{
+
+using What = ProjectWriteFailure::What;
+
+// The project file first: while it exists and is locked, the picture beside it is known to be a
+// registration in progress.
+bool WriteTemporaries(
+    Temporaries &temps, const ProjectSettings &values, const QImage &picture, ProjectWriteFailure *failure)
+{
+    const Paths &paths = temps.paths;
+    temps.projectFd = ::open(Native(paths.newProject).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temps.projectFd < 0)
+        return Fail(failure, What::ProjectFile, paths.project, SystemError());
+    if (::flock(temps.projectFd, LOCK_EX) != 0 || !WriteAndSync(temps.projectFd, ProjectFileBytes(values)))
+        return Fail(failure, What::ProjectFile, paths.project, SystemError());
+    QString detail;
+    if (!WritePicture(paths.newPicture, picture, &detail))
+        return Fail(failure, What::Picture, paths.picture, detail);
+    return true;
+}
+
+// Under the project folder's lock: the two renames, the first undone when the second fails.
+bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
+{
+    const Paths &paths = temps.paths;
+    // A file the user made read-only stays as it is (the folder would allow replacing it).
+    if (IsReadOnly(paths.project))
+        return Fail(failure, What::ProjectFile, paths.project, QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (IsReadOnly(paths.picture))
+        return Fail(failure, What::Picture, paths.picture, QString::fromLocal8Bit(std::strerror(EACCES)));
+    if (QFileInfo(paths.project).isFile() && !KeepOldProject(paths))
+        return Fail(failure, What::ProjectFile, paths.project, SystemError());
+
+    if (!Rename(paths.newProject, paths.project))
+        return Fail(failure, What::ProjectFile, paths.project, SystemError());
+    if (!Rename(paths.newPicture, paths.picture)) {
+        const QString error = SystemError();
+        RestoreProject(paths);
+        return Fail(failure, What::Picture, paths.picture, error);
+    }
+    temps.committed = true;
+    Remove(paths.oldProject);
+    return true;
+}
+
+} // namespace
+
+bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
+    const QImage &picture, ProjectWriteFailure *failure)
+{
+    QDir().mkpath(ProjectFolder(appDir));
+    QDir().mkpath(PictureFolder(appDir));
+    if (!IsProjectName(name))
+        return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), QString());
+
+    Temporaries temps { PathsOf(appDir, name, NewTag()) };
+    if (!WriteTemporaries(temps, values, picture, failure))
+        return false;
+    platform::FolderLock lock(Native(ProjectFolder(appDir)));
+    if (!lock.locked())
+        return Fail(
+            failure, What::ProjectFile, temps.paths.project, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)));
+    RepairInterrupted(appDir);
+    if (!Commit(temps, failure))
+        return false;
+    ::fsync(lock.fd());
+    return true;
+}
+
+} // namespace kalmora::store

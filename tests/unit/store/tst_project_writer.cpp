@@ -1,0 +1,298 @@
+// Writing a project's two files: what lands on disk, replacing a project, and failures that must
+// leave an earlier project as it was.
+
+#include "other_process.h"
+#include "platform/profile_file.h"
+#include "store/app_files.h"
+#include "store/project_settings.h"
+#include "store/project_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kalmora;
+using namespace kalmora::store;
+
+class ProjectWriterTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesBothFiles();
+    void replacingResetsWindowPosition();
+    void pictureFailureKeepsEarlierProject();
+    void projectFileFailureKeepsEarlierProject();
+    void secondRenameFailing_data();
+    void secondRenameFailing();
+    void readOnlyProjectIsKept();
+    void leftoversOfKilledRegistrationsRemoved();
+    void killBetweenTheRenamesIsRepaired();
+    void recreationAgainstPositionWrites();
+};
+
+namespace
+{
+store::ProjectSettings Sample()
+{
+    store::ProjectSettings v;
+    v.PKA = 4;
+    v.PBG = 16777215;
+    v.CHE = 16777215;
+    v.CDO = 16711680;
+    v.CNI = 255;
+    v.CBG = 0;
+    v.CXX = 1200;
+    v.CYY = 900;
+    return v;
+}
+
+QImage Picture(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void ProjectWriterTest::writesBothFiles()
+{
+    QTemporaryDir app;
+    ProjectWriteFailure failure;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(256, 256), Qt::green), &failure));
+
+    const QByteArray text = ReadAll(store::ProjectFilePath(app.path(), "cal"));
+    QCOMPARE(text.trimmed().split('\n').size(), 11); // the section and the ten keys, in their order
+    qsizetype previous = -1;
+    for (const char *key : store::kProjectKeys) {
+        const qsizetype at = text.indexOf(QByteArray(key) + '=');
+        QVERIFY2(at > previous, key);
+        previous = at;
+    }
+    store::ProjectSettings expected = Sample();
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal"), expected);
+
+    // A 24-bit Windows bitmap of the preview's size.
+    const QByteArray bmp = ReadAll(store::PictureFilePath(app.path(), "cal"));
+    QVERIFY(bmp.startsWith("BM"));
+    QCOMPARE(qFromLittleEndian<quint16>(bmp.constData() + 28), quint16(24));
+    QImage back(store::PictureFilePath(app.path(), "cal"));
+    QCOMPARE(back.size(), QSize(256, 256));
+    QCOMPARE(back.pixel(100, 100), QColor(Qt::green).rgb());
+
+    // Nothing temporary is left behind, and nothing the viewer would list besides the project.
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.cpj" });
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.bmp" });
+}
+
+void ProjectWriterTest::replacingResetsWindowPosition()
+{
+    QTemporaryDir app;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(256, 256), Qt::green), nullptr));
+    // The viewer has since moved its window.
+    QVERIFY(store::WriteProjectValue(app.path(), "cal", "Settings", "VXX", "-300"));
+    QVERIFY(store::WriteProjectValue(app.path(), "cal", "Settings", "VYY", "4545"));
+
+    store::ProjectSettings second = Sample();
+    second.PKA = 5;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", second, Picture(QSize(198, 198), Qt::blue), nullptr));
+    const store::ProjectSettings read = store::ReadProjectSettings(app.path(), "cal");
+    QCOMPARE(read.PKA, 5);
+    QCOMPARE(read.VXX, 0);
+    QCOMPARE(read.VYY, 0);
+    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).size(), QSize(198, 198));
+}
+
+void ProjectWriterTest::pictureFailureKeepsEarlierProject()
+{
+    QTemporaryDir app;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(256, 256), Qt::green), nullptr));
+    const QByteArray projectBefore = ReadAll(store::ProjectFilePath(app.path(), "cal"));
+    const QByteArray pictureBefore = ReadAll(store::PictureFilePath(app.path(), "cal"));
+
+    // A picture the encoder cannot write.
+    store::ProjectSettings second = Sample();
+    second.PKA = 7;
+    ProjectWriteFailure failure;
+    QVERIFY(!WriteCalendarProject(app.path(), "cal", second, QImage(), &failure));
+
+    QCOMPARE(failure.what, ProjectWriteFailure::What::Picture);
+    QVERIFY(failure.path.endsWith("cal.bmp"));
+    QCOMPARE(ReadAll(store::ProjectFilePath(app.path(), "cal")), projectBefore);
+    QCOMPARE(ReadAll(store::PictureFilePath(app.path(), "cal")), pictureBefore);
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.bmp" });
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.cpj" });
+}
+
+void ProjectWriterTest::projectFileFailureKeepsEarlierProject()
+{
+    // The project folder is in the way as a plain file: nothing can be written there, and the
+    // picture must not be replaced either.
+    QTemporaryDir app;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(256, 256), Qt::green), nullptr));
+    const QByteArray pictureBefore = ReadAll(store::PictureFilePath(app.path(), "cal"));
+    QVERIFY(QDir(store::ProjectFolder(app.path())).removeRecursively());
+    QFile blocker(store::ProjectFolder(app.path()));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ProjectWriteFailure failure;
+    QVERIFY(!WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(256, 256), Qt::blue), &failure));
+    QCOMPARE(failure.what, ProjectWriteFailure::What::ProjectFile);
+    QVERIFY(failure.path.endsWith("cal.cpj"));
+    QCOMPARE(ReadAll(store::PictureFilePath(app.path(), "cal")), pictureBefore);
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.bmp" });
+}
+
+// Either both files change or neither: a name taken by a folder in either place makes the
+// registration fail with the earlier project, picture and values, as it was.
+void ProjectWriterTest::secondRenameFailing_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<int>("what");
+    QTest::newRow("project file is a folder") << "cprj/cal.cpj" << int(ProjectWriteFailure::What::ProjectFile);
+    QTest::newRow("picture is a folder") << "pict/cal.bmp" << int(ProjectWriteFailure::What::Picture);
+}
+void ProjectWriterTest::secondRenameFailing()
+{
+    QFETCH(QString, blocked);
+    QFETCH(int, what);
+    QTemporaryDir app;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(64, 64), Qt::green), nullptr));
+    QVERIFY(QFile::remove(app.filePath(blocked)));
+    QVERIFY(QDir(app.path()).mkpath(blocked + "/inside"));
+    const QByteArray projectBefore = ReadAll(store::ProjectFilePath(app.path(), "cal"));
+    const QByteArray pictureBefore = ReadAll(store::PictureFilePath(app.path(), "cal"));
+
+    store::ProjectSettings second = Sample();
+    second.PKA = 7;
+    ProjectWriteFailure failure;
+    QVERIFY(!WriteCalendarProject(app.path(), "cal", second, Picture(QSize(64, 64), Qt::blue), &failure));
+    QCOMPARE(int(failure.what), what);
+    QVERIFY(!failure.detail.isEmpty());
+    QCOMPARE(ReadAll(store::ProjectFilePath(app.path(), "cal")), projectBefore);
+    QCOMPARE(ReadAll(store::PictureFilePath(app.path(), "cal")), pictureBefore);
+    QVERIFY(QFileInfo(app.filePath(blocked)).isDir());
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden),
+        QFileInfo(store::ProjectFilePath(app.path(), "cal")).isFile() ? QStringList { "cal.cpj" } : QStringList {});
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden),
+        QFileInfo(store::PictureFilePath(app.path(), "cal")).isFile() ? QStringList { "cal.bmp" } : QStringList {});
+}
+
+// A project file the user made read-only (to pin the calendar's place) is not replaced, though the
+// folder would allow it; run as an ordinary user, whom permission bits bind.
+void ProjectWriterTest::readOnlyProjectIsKept()
+{
+    QTemporaryDir app;
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(64, 64), Qt::green), nullptr));
+    const QString project = store::ProjectFilePath(app.path(), "cal");
+    QVERIFY(QFile::setPermissions(project, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(kalmora::test::GiveToOrdinaryUser(app.path()));
+    const QByteArray projectBefore = ReadAll(project);
+    const QByteArray pictureBefore = ReadAll(store::PictureFilePath(app.path(), "cal"));
+    const QString appDir = app.path();
+    // The ordinary user reaches the files (so the refusal below is the file's own).
+    QVERIFY(kalmora::test::RunAsOrdinaryUser([&] { return store::ReadProjectSettings(appDir, "cal").PKA == 4; }));
+    QVERIFY(!kalmora::test::RunAsOrdinaryUser(
+        [&] { return WriteCalendarProject(appDir, "cal", Sample(), Picture(QSize(32, 32), Qt::blue), nullptr); }));
+    QCOMPARE(ReadAll(project), projectBefore);
+    QCOMPARE(ReadAll(store::PictureFilePath(app.path(), "cal")), pictureBefore);
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.cpj" });
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.bmp" });
+}
+
+// What registrations killed before their renames left is removed by the next one; what a
+// registration still writing has (its project temporary is locked) is left alone.
+void ProjectWriterTest::leftoversOfKilledRegistrationsRemoved()
+{
+    QTemporaryDir app;
+    QVERIFY(QDir(app.path()).mkpath("cprj"));
+    QVERIFY(QDir(app.path()).mkpath("pict"));
+    const auto put = [&](const QString &file) {
+        QFile f(app.filePath(file));
+        return f.open(QIODevice::WriteOnly) && f.write("[Settings]\r\n") > 0;
+    };
+    QVERIFY(put("cprj/.new-project-AbC123")); // an older writer's temporary name
+    QVERIFY(put("cprj/.new-project-deadbeef"));
+    QVERIFY(put("pict/.new-project-deadbeef-cal.part"));
+    QVERIFY(put("cprj/.new-project-busy0001"));
+    QVERIFY(put("pict/.new-project-busy0001-x.part"));
+    const int running = ::open(QFile::encodeName(app.filePath("cprj/.new-project-busy0001")).constData(), O_RDONLY);
+    QVERIFY(running >= 0);
+    QCOMPARE(::flock(running, LOCK_EX), 0);
+
+    QVERIFY(WriteCalendarProject(app.path(), "cal", Sample(), Picture(QSize(16, 16), Qt::green), nullptr));
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ ".new-project-busy0001", "cal.cpj" }));
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ ".new-project-busy0001-x.part", "cal.bmp" }));
+    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), QColor(Qt::green).rgb());
+    ::close(running);
+}
+
+// A registration killed between renaming the project file and renaming the picture (the kill is
+// delivered by the tracer on the process's second rename): the project file is new, the picture
+// still the old one. The next registration, of any name, completes it.
+void ProjectWriterTest::killBetweenTheRenamesIsRepaired()
+{
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        QFAIL("strace is needed (cmake/deps.sh installs it)");
+    // A container without ptrace cannot deliver the kill at that point.
+    if (QProcess::execute("strace", { "-o", "/dev/null", "true" }) != 0)
+        QSKIP("strace cannot trace here (ptrace not permitted)");
+    QTemporaryDir app;
+    QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "cal", "1" }), 0);
+    QProcess killed;
+    killed.start("strace",
+        { "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+            "inject=rename,renameat,renameat2:signal=KILL:error=EIO:when=2", STORE_PEER, "register", app.path(), "cal",
+            "2" });
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2); // first rename done
+    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), qRgb(1, 0, 128)); // second not
+
+    QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "other", "5" }), 0);
+    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), qRgb(2, 0, 128));
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2);
+    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ "cal.cpj", "other.cpj" }));
+    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ "cal.bmp", "other.bmp" }));
+}
+
+// The maker re-creating a project while the viewer stores its window position after drags, two
+// processes writing with the store's own functions: no re-creation may be undone afterwards by a
+// position write of the older file, and picture and values always belong together.
+void ProjectWriterTest::recreationAgainstPositionWrites()
+{
+    QTemporaryDir app;
+    QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "cal", "0" }), 0);
+    QProcess viewer;
+    viewer.start(STORE_PEER, { "position", app.path(), "cal", "1000000" }); // ended below
+    QVERIFY(viewer.waitForStarted());
+    QProcess maker;
+    maker.start(STORE_PEER, { "recreate", app.path(), "cal", "20" });
+    QVERIFY(maker.waitForFinished(120000));
+    viewer.kill();
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(maker.readAllStandardOutput().trimmed(), QByteArray("0"));
+    QCOMPARE(maker.exitCode(), 0);
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 20);
+}
+
+QTEST_GUILESS_MAIN(ProjectWriterTest)
+#include "tst_project_writer.moc"
