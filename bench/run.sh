@@ -3,9 +3,17 @@
 # ratio | goal | met. Needs a build (./test.sh makes one). Starts its own X server (Xvfb) with a
 # window manager (openbox) for the viewer's figures, so it runs the same with or without a desktop.
 #
-#   bench/run.sh                  everything (about five minutes)
+# Then it starts the two programs next to the desktop programs users would pick instead (the
+# peers: gsimplecal, conky showing `cal` in its own window, feh for the maker's photo), each as a
+# process of its own from exec, interleaved, and prints a second table with the ratios to the best
+# peer. The peers are installed here when missing (apt-get; root or sudo), not by ./test.sh.
+#
+#   bench/run.sh                  everything (about twelve minutes, four of them idle watches)
 #   KALMORA_BENCH_REPETITIONS=N   repetitions of each benchmark (default 8; the least is the figure)
 #   KALMORA_BENCH_IDLE_SECONDS=N  length of the idle watch (default 60)
+#   KALMORA_BENCH_PEER_RUNS=N     interleaved starts of each program next to the peers (default 15;
+#                                 the maker and feh get a third of them; the median is the figure)
+#   KALMORA_BENCH_PEERS=0         leave the peers out
 #   KALMORA_BUILD_DIR=DIR         the build to measure (default build/)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,9 +21,12 @@ build="${KALMORA_BUILD_DIR:-$root/build}"
 reps="${KALMORA_BENCH_REPETITIONS:-8}"
 [ "$reps" -ge 2 ] || reps=2 # the least of the repetitions is only reported for two or more
 idle="${KALMORA_BENCH_IDLE_SECONDS:-60}"
+peer_runs="${KALMORA_BENCH_PEER_RUNS:-15}"
+with_peers="${KALMORA_BENCH_PEERS:-1}"
 
 for program in bench/maker/bench_maker bench/calendar/bench_calendar bench/viewer/bench_viewer \
-  bench/viewer/viewer_footprint app/KALMORAV; do
+  bench/viewer/viewer_footprint bench/viewer/bare_calendar_window bench/peers/first_paint app/KALMORAV \
+  app/KALMORAM; do
   if [ ! -x "$build/$program" ]; then
     echo "Missing $build/$program: build first (./test.sh)." >&2
     exit 1
@@ -81,47 +92,156 @@ for mode in viewer bare bare-labels; do
   for _ in $(seq "$reps"); do "$build/bench/viewer/viewer_footprint" "$mode" 2>/dev/null; done | median >"$work/rss.$mode"
 done
 
-log "viewer idle for $idle s"
+# The programs as users start them: each from exec in a process of its own, timed by first_paint
+# from exec until its window shows content (see bench/peers/first_paint.cpp).
 app="$work/app"
 mkdir -p "$app"
-cp -r "$build/app/KALMORAV" "$build/app/cprj" "$build/app/pict" "$app/"
-"$app/KALMORAV" >"$work/viewer.log" 2>&1 &
-viewer=$!
-pids+=("$viewer")
-timeout 30 xdotool search --sync --onlyvisible --pid "$viewer" >/dev/null
-sleep 3 # start-up work that follows the first paint is done
+cp -r "$build/app/KALMORAV" "$build/app/KALMORAM" "$build/app/cprj" "$build/app/pict" "$app/"
+picture="$(ls "$app"/pict/*.bmp | head -n 1)"
+first_paint="$build/bench/peers/first_paint"
+cat >"$work/conky.conf" <<'CONKY'
+conky.config = {
+  out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
+  background = false, double_buffer = true, use_xft = true, font = 'IPAGothic:size=7',
+  alignment = 'bottom_right',
+}
+conky.text = [[${execi 3600 cal}]]
+CONKY
+
+start_program() { # name; prints "<ms> <pid>"
+  case "$1" in
+    KALMORAV) "$first_paint" -- "$app/KALMORAV" ;;
+    floor) "$first_paint" -- "$build/bench/viewer/bare_calendar_window" "$picture" ;;
+    gsimplecal) "$first_paint" -- gsimplecal ;;
+    conky) "$first_paint" -- conky -c "$work/conky.conf" ;;
+    KALMORAM) "$first_paint" --photo -- "$app/KALMORAM" "$work/photo.jpg" ;;
+    feh) "$first_paint" --photo -- feh "$work/photo.jpg" ;;
+  esac
+}
+# The state letter of a process, empty once it is gone (the name in parentheses may hold spaces).
+state() { awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null || true; }
+stop_program() { # pid; first_paint left it to us, so it is not our child: wait on /proc
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 100); do
+    case "$(state "$1")" in "" | Z) return ;; esac
+    sleep 0.05
+  done
+  kill -9 "$1" 2>/dev/null || true
+}
+# Unique set size (the pages only this process has) and proportional set size, in KiB.
+memory() { awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 } END { print u, p }' "/proc/$1/smaps_rollup"; }
 # Processor time: utime + stime of the process (all its threads), in clock ticks.
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$viewer/stat"; }
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 # Wake-ups: every time a thread of the process runs it has been woken, and it gives the processor
 # back by blocking again (voluntary) or by being preempted (involuntary): the sum of both counts
-# over all threads counts the wake-ups.
-switches() { cat /proc/"$viewer"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
-t0=$(ticks)
-s0=$(switches)
-sleep "$idle"
-t1=$(ticks)
-s1=$(switches)
-kill "$viewer"
+# over all threads counts the wake-ups. A snapshot is one "thread count" line per thread.
+switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '/ctxt_switches/ { n += $2 } END { print tid, n }' "$task/status" 2>/dev/null || true
+  done
+}
+# The wake-ups between two snapshots: the growth of every thread's count, a new thread's whole
+# count, and one for each thread that ended (its counts leave with it; its end took one at least).
+woken() { # before-file after-file
+  awk 'NR == FNR { before[$1] = $2; next } { n += $2 - ($1 in before ? before[$1] : 0); seen[$1] = 1 }
+    END { for (t in before) if (!(t in seen)) n++; print n + 0 }' "$1" "$2"
+}
+
+peers=(gsimplecal conky)
+viewers=(KALMORAV floor "${peers[@]}")
+if [ "$with_peers" != 0 ]; then
+  wanted=()
+  command -v gsimplecal >/dev/null || wanted+=(gsimplecal)
+  command -v conky >/dev/null || wanted+=(conky-std)
+  command -v cal >/dev/null || wanted+=(ncal)
+  command -v feh >/dev/null || wanted+=(feh)
+  if [ ${#wanted[@]} -gt 0 ]; then
+    log "installing the peers: ${wanted[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2 &&
+      $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${wanted[@]}" >&2 ||
+      { log "the peers could not be installed: their figures are left out"; with_peers=0; }
+  fi
+fi
+if [ "$with_peers" = 0 ]; then
+  viewers=(KALMORAV)
+fi
+
+log "start-ups from exec, $peer_runs interleaved rounds: ${viewers[*]}"
+for _ in $(seq "$peer_runs"); do
+  for name in $(shuf -e "${viewers[@]}"); do
+    if out="$(start_program "$name" 2>>"$work/programs.log")"; then
+      echo "${out% *}" >>"$work/paint.$name"
+      sleep 1 # start-up work that follows the first paint is done
+      memory "${out#* }" >>"$work/memory.$name"
+      stop_program "${out#* }"
+    fi
+  done
+done
+
+if [ "$with_peers" != 0 ]; then
+  maker_runs=$(((peer_runs + 2) / 3))
+  log "maker and feh: a 6000 × 4000 photo, $maker_runs interleaved rounds"
+  # Photo-like content in greens that no window frame or widget style uses, so that first_paint
+  # can tell the photo from the windows around it.
+  convert -size 6000x4000 gradient:'#1a8a2a-#5ad06a' -attenuate 0.5 +noise Gaussian -quality 90 \
+    "$work/photo.jpg"
+  for _ in $(seq "$maker_runs"); do
+    for name in $(shuf -e KALMORAM feh); do
+      if out="$(start_program "$name" 2>>"$work/programs.log")"; then
+        echo "${out% *}" >>"$work/paint.$name"
+        stop_program "${out#* }"
+      fi
+    done
+  done
+fi
+
+# The idle watch: each program started on its own and left alone for $idle s (another program's
+# drawing reaches the X server and the window manager, and conky redraws every few seconds by
+# design).
+idle_watch() { # name
+  local out pid t0
+  log "idle for $idle s: $1"
+  out="$(start_program "$1" 2>>"$work/programs.log")" || return 0
+  pid="${out#* }"
+  sleep 3 # start-up work that follows the first paint is done
+  t0=$(ticks "$pid")
+  switches "$pid" >"$work/switches.$1.before"
+  sleep "$idle"
+  if [ -n "$(state "$pid")" ]; then
+    echo $(($(ticks "$pid") - t0)) >"$work/ticks.$1"
+    switches "$pid" >"$work/switches.$1.after"
+    woken "$work/switches.$1.before" "$work/switches.$1.after" >"$work/switches.$1"
+  fi
+  stop_program "$pid"
+}
+for name in "${viewers[@]}"; do idle_watch "$name"; done
 
 ms() { figure "$work/maker.json" "$1" cpu ms; }
 us() { figure "$work/maker.json" "$1" cpu us; }
 row() { # name ours floor unit goal-ratio [absolute-limit]
+  # The absolute limit is reported beside the ratio goal, not judged: it depends on the machine.
   awk -v name="$1" -v ours="$2" -v floor="$3" -v unit="$4" -v goal="$5" -v limit="${6:-}" 'BEGIN {
     if (ours == "" || floor == "" || floor + 0 <= 0) {
-      printf "| %s | — | — | — | ≤ %.2f × | no (not measured) |\n", name, goal
+      printf "| %s | — | — | — | %s | no (not measured) |\n", name, goal == "" ? "information" : sprintf("≤ %.2f ×", goal)
       exit
     }
     ratio = ours / floor
-    met = ratio <= goal && (limit == "" || ours < limit)
-    g = sprintf("≤ %.2f ×", goal)
-    if (limit != "") g = g sprintf(", < %s %s", limit, unit)
+    met = goal == "" ? "— (information)" : ratio <= goal ? "yes" : "no"
+    g = goal == "" ? "—" : sprintf("≤ %.2f ×", goal)
+    if (limit != "") g = g sprintf(" (beside it: %s < %s %s)", ours < limit + 0 ? "within" : "not within", limit, unit)
     printf "| %s | %.*f %s | %.*f %s | %.2f × | %s | %s |\n", name, digits(ours), ours, unit,
-      digits(floor), floor, unit, ratio, g, met ? "yes" : "no"
+      digits(floor), floor, unit, ratio, g, met
   }
   function digits(v) {
     return v >= 1000 ? 0 : v >= 10 ? 1 : 2
   }'
 }
+# The median and the least of the figures in a file (first column).
+median_of() { [ -s "$1" ] && cut -d' ' -f"${2:-1}" "$1" | median || true; }
+least_of() { [ -s "$1" ] && cut -d' ' -f1 "$1" | sort -n | head -n 1 || true; }
 
 echo
 echo "| figure | ours | floor | ratio | goal | met |"
@@ -145,11 +265,72 @@ row "viewer: start-up, load handler to window exposed (vs bare frameless window,
 row "viewer: start-up (vs the bare window with the 100 labels set directly)" \
   "$(figure "$work/viewer.json" ViewerStartup/real_time real ms)" \
   "$(figure "$work/viewer.json" FloorBareWindowWithLabelsStartup/real_time real ms)" ms 1.5
-row "viewer: resident set growth by start-up (vs the bare window)" \
-  "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare")" KiB 1.3
 row "viewer: resident set growth by start-up (vs the bare window with the 100 labels set directly)" \
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare-labels")" KiB 1.3
-awk -v idle="$idle" -v t="$((t1 - t0))" -v s="$((s1 - s0))" 'BEGIN {
-  printf "| viewer: processor time while idle for %d s in Xvfb + openbox | %d ticks | — | — | 0 ticks | %s |\n", idle, t, t == 0 ? "yes" : "no"
-  printf "| viewer: wake-ups while idle for %d s (context switches of all threads) | %d | — | — | 0 (no input: X delivers nothing) | %s |\n", idle, s, s == 0 ? "yes" : "no"
+row "viewer: resident set growth by start-up (vs the bare window without text: the fonts any text costs)" \
+  "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare")" KiB ""
+viewer_ticks="$(cat "$work/ticks.KALMORAV" 2>/dev/null || true)"
+viewer_switches="$(cat "$work/switches.KALMORAV" 2>/dev/null || true)"
+awk -v idle="$idle" -v t="$viewer_ticks" -v s="$viewer_switches" 'BEGIN {
+  printf "| viewer: processor time while idle for %d s in Xvfb + openbox | %s ticks | — | — | 0 ticks | %s |\n", idle, t == "" ? "—" : t, t == "0" ? "yes" : "no"
+  printf "| viewer: wake-ups while idle for %d s (context switches of all threads) | %s | — | — | 0 (no input: X delivers nothing) | %s |\n", idle, s == "" ? "—" : s, s == "0" ? "yes" : "no"
 }'
+
+# Next to the peers: medians of the interleaved starts, memory in MiB, and each figure's ratio
+# to the best (least) of the peers.
+best_peer() { # figure-kind: paint | uss | pss
+  local name value
+  for name in "${peers[@]}"; do
+    case "$1" in
+      paint) value="$(median_of "$work/paint.$name")" ;;
+      uss) value="$(median_of "$work/memory.$name" 1)" ;;
+      pss) value="$(median_of "$work/memory.$name" 2)" ;;
+    esac
+    [ -n "$value" ] && echo "$value"
+  done | sort -n | head -n 1
+}
+echo
+echo "| program | exec → painted, median (least) | × best peer | USS | × best peer | PSS | × best peer | wake-ups while idle for $idle s |"
+echo "|---|---|---|---|---|---|---|---|"
+program_title() {
+  case "$1" in
+    floor) echo "a bare Qt window with the same picture, outline and 100 labels" ;;
+    conky) echo "conky drawing \`cal\` in its own window" ;;
+    *) echo "$1" ;;
+  esac
+}
+for name in "${viewers[@]}"; do
+  awk -v name="$(program_title "$name")" -v paint="$(median_of "$work/paint.$name")" \
+    -v least="$(least_of "$work/paint.$name")" -v uss="$(median_of "$work/memory.$name" 1)" \
+    -v pss="$(median_of "$work/memory.$name" 2)" -v wake="$(cat "$work/switches.$name" 2>/dev/null || true)" \
+    -v bpaint="$(best_peer paint)" -v buss="$(best_peer uss)" -v bpss="$(best_peer pss)" 'BEGIN {
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", name,
+      paint == "" ? "—" : sprintf("%.1f ms (%.1f)", paint, least), times(paint, bpaint),
+      uss == "" ? "—" : sprintf("%.1f MiB", uss / 1024), times(uss, buss),
+      pss == "" ? "—" : sprintf("%.1f MiB", pss / 1024), times(pss, bpss), wake == "" ? "—" : wake
+  }
+  function times(v, best) { return v == "" || best + 0 <= 0 ? "—" : sprintf("%.2f ×", v / best) }'
+done
+if [ "$with_peers" != 0 ]; then
+  awk -v m="$(median_of "$work/paint.KALMORAM")" -v ml="$(least_of "$work/paint.KALMORAM")" \
+    -v f="$(median_of "$work/paint.feh")" -v fl="$(least_of "$work/paint.feh")" 'BEGIN {
+    printf "| KALMORAM photo.jpg (6000 × 4000), exec → photo shown | %s | %s | | | | | |\n",
+      m == "" ? "—" : sprintf("%.1f ms (%.1f)", m, ml), m == "" || f + 0 <= 0 ? "—" : sprintf("%.2f ×", m / f)
+    printf "| feh photo.jpg, exec → photo shown | %s | 1.00 × | | | | | |\n", f == "" ? "—" : sprintf("%.1f ms (%.1f)", f, fl)
+  }'
+  echo
+  echo "| figure (medians of the interleaved starts) | ours | peer or floor | ratio | goal | met |"
+  echo "|---|---|---|---|---|---|"
+  row "viewer: exec → painted (vs gsimplecal)" "$(median_of "$work/paint.KALMORAV")" \
+    "$(median_of "$work/paint.gsimplecal")" ms 0.8
+  row "viewer: exec → painted (vs the bare Qt window with the 100 labels)" "$(median_of "$work/paint.KALMORAV")" \
+    "$(median_of "$work/paint.floor")" ms 1.15
+  row "viewer: USS after start-up (vs conky)" "$(median_of "$work/memory.KALMORAV" 1)" \
+    "$(median_of "$work/memory.conky" 1)" KiB 1.1
+  row "maker: exec → 6000 × 4000 photo shown (vs feh)" "$(median_of "$work/paint.KALMORAM")" \
+    "$(median_of "$work/paint.feh")" ms 1.0
+fi
+if [ -s "$work/programs.log" ] && grep -q 'first_paint:' "$work/programs.log"; then
+  log "some starts showed nothing in time:"
+  grep 'first_paint:' "$work/programs.log" | sort | uniq -c >&2
+fi

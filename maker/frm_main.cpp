@@ -47,7 +47,7 @@ frmMain::frmMain(const MakerContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
-    setWindowIcon(platform::ProgramIcon(platform::Program::Maker));
+    setWindowIcon(platform::WindowIcon(platform::Program::Maker));
     // The layout was made for the usual Japanese user-interface font at 9 points; the same metrics
     // keep every caption inside its control.
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));

@@ -48,6 +48,9 @@ public:
     // Image loading.
     void OpenImageCommand();
     void LoadImageFile(const QString &path);
+    // The second half of LoadImageFile, for a picture decoded elsewhere (ReadInputImage of `path`
+    // gave `image`, or a null image and `error`): shows it, or the message that it cannot be read.
+    void ShowInputImage(const QString &path, const QImage &image, const QString &error);
     void LoadDroppedImage(const QMimeData *data);
 
     // Viewport and scrolling.

@@ -56,17 +56,25 @@ void frmMain::OpenImageCommand()
 
 void frmMain::LoadImageFile(const QString &path)
 {
-    const auto &tpp = m_context.tpp;
+    QString error;
     QImage image;
     {
         BusyCursor busy;
-        QString error;
         image = ReadInputImage(path, &error);
-        if (image.isNull()) {
-            m_context.dialogs.message(
-                this, texts::kLoadFailed.arg(QDir::toNativeSeparators(path), error), texts::kProgramName);
-            return;
-        }
+    }
+    ShowInputImage(path, image, error);
+}
+
+void frmMain::ShowInputImage(const QString &path, const QImage &image, const QString &error)
+{
+    const auto &tpp = m_context.tpp;
+    if (image.isNull()) {
+        m_context.dialogs.message(
+            this, texts::kLoadFailed.arg(QDir::toNativeSeparators(path), error), texts::kProgramName);
+        return;
+    }
+    {
+        BusyCursor busy;
         // Decoded once: the canvas and the holder share the pixels.
         m_picture1->setPicture(image);
         m_picture1->resize(image.size());

@@ -42,7 +42,7 @@ frmSub::frmSub(frmMain &main, MakerState &state, const MakerContext &context)
 {
     setObjectName(QStringLiteral("frmSub"));
     setWindowTitle(texts::kProductCaption);
-    setWindowIcon(platform::ProgramIcon(platform::Program::Maker));
+    setWindowIcon(platform::WindowIcon(platform::Program::Maker));
     // The layout was made for the usual Japanese user-interface font at 9 points; the same metrics
     // keep every caption inside its control.
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));

@@ -10,7 +10,7 @@ namespace kalmora::maker
 QWidget *CreateVersionDialog(QWidget *parent, const platform::TwipsPerPixel &tpp)
 {
     auto *dialog
-        = new ui::frm_Version(texts::kVersionProductText, platform::ProgramIcon(platform::Program::Maker), parent, tpp);
+        = new ui::frm_Version(texts::kVersionProductText, platform::WindowIcon(platform::Program::Maker), parent, tpp);
     dialog->setObjectName(QStringLiteral("frm_Version"));
     dialog->setModal(false);
     return dialog;

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_labels.h"
 #include "calendar/month_key.h"
+#include "calendar/shown_holidays.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/desktop_identity.h"
@@ -17,6 +18,7 @@
 #include "store/ini_keys.h"
 #include "ui/frm_version.h"
 #include "viewer/day_change_notifier.h"
+#include "viewer/day_tooltip.h"
 #include "viewer/frm_menu.h"
 #include "viewer/viewer_log.h"
 #include "viewer/viewer_placement.h"
@@ -63,7 +65,7 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::ProgramName());
-    setWindowIcon(platform::ProgramIcon(platform::Program::Viewer));
+    setWindowIcon(platform::WindowIcon(platform::Program::Viewer));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -71,6 +73,7 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     setPalette(black);
 
     m_labels = new calendar::CalendarLabels(this, calendar::CalendarHost::Viewer, m_clock, m_tpp, this);
+    new DayTooltip(this, *m_labels, m_clock, [this] { return m_shownMonth; });
 
     connect(m_menu.get(), &frmMenu::projectChosen, this, &Form1::switchProject);
     connect(m_menu.get(), &frmMenu::monthChosen, this, &Form1::showMonth);
@@ -91,6 +94,7 @@ Form1::~Form1() = default;
 
 void Form1::Load()
 {
+    calendar::LoadHolidayFile(m_appDir);
     shapes::InitShapeRegions();
     m_menu->ListProjects(store::ListProjectNames(m_appDir));
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every text the viewer shows, in one place.
 
+#include <QDate>
 #include <QString>
 
 namespace kalmora::viewer::texts
@@ -50,6 +51,18 @@ inline QString PictureUnreadable(const QString &path, const QString &reason)
 {
     const QString text = QStringLiteral("カレンダーの画像を読み込めませんでした。\n%1").arg(path);
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+// The tooltip of a day: its date with the weekday ("2024年11月3日（日）"), then the holiday's name
+// when it is one, then "今日" when it is today, one per line.
+inline QString DayTooltip(QDate date, const QString &holidayName, bool today, const QString &weekday)
+{
+    QString text = QStringLiteral("%1年%2月%3日（%4）").arg(date.year()).arg(date.month()).arg(date.day()).arg(weekday);
+    if (!holidayName.isEmpty())
+        text += u'\n' + holidayName;
+    if (today)
+        text += QStringLiteral("\n今日");
+    return text;
 }
 
 } // namespace kalmora::viewer::texts

@@ -3,11 +3,15 @@
 // what is shown. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "calendar/calendar_labels.h"
+#include "calendar/holiday_file.h"
 #include "calendar/holidays.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -112,6 +116,47 @@ void CheckHolidayYear(benchmark::State &state)
     }
 }
 BENCHMARK(CheckHolidayYear)->Apply(Figure);
+
+void HolidayNameYear(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qsizetype length = 0;
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1))
+            length += calendar::HolidayName(d, true).size();
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(HolidayNameYear)->Apply(Figure);
+
+// Start-up with a holiday list in the folder: a list the size of the published one (every holiday
+// since 1955), and a damaged file just under the size limit whose every line is skipped.
+void ReadHolidayFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("holidays.csv"));
+    QByteArray bytes = QStringLiteral("国民の祝日・休日月日,国民の祝日・休日名称\r\n").toUtf8();
+    if (state.range(0) == 0) {
+        for (QDate d(1955, 1, 1); d.year() <= 2027; d = d.addDays(1)) {
+            const QString name = calendar::HolidayName(d, true);
+            if (!name.isEmpty())
+                bytes += (d.toString(QStringLiteral("yyyy/M/d,")) + name + QStringLiteral("\r\n")).toUtf8();
+        }
+    } else {
+        while (bytes.size() < calendar::kMaxHolidayFileBytes - 64)
+            bytes += "\x82\xa0garbage,\xff\xfe\r\n";
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the list");
+        return;
+    }
+    file.close();
+    QLoggingCategory::setFilterRules(QStringLiteral("kalmora.calendar.holidays.warning=false"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calendar::ReadHolidayFile(path).coversYear(2000));
+    state.SetLabel(state.range(0) == 0 ? "published list" : "damaged 1 MiB");
+}
+BENCHMARK(ReadHolidayFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Apply(Figure);
 
 } // namespace
 

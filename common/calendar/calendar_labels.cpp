@@ -4,6 +4,7 @@
 #include "calendar/today_box.h"
 #include "platform/numbers.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -35,11 +36,29 @@ HostShape ShapeOf(CalendarHost host)
     return { { "L3", 3 }, { "L1", 14 }, { "L2", 84 }, "ＭＳ ゴシック" };
 }
 
-QFont CalendarFont(const QString &family, bool bold)
+// Whether the font that `family` resolves to (itself or its substitute) has Japanese glyphs.
+bool HasJapanese(const QString &family)
+{
+    QStringList names = QFont::substitutes(family);
+    names.prepend(family);
+    for (const QString &name : names) {
+        if (QFontDatabase::hasFamily(name))
+            return QFontDatabase::writingSystems(name).contains(QFontDatabase::Japanese);
+    }
+    return false;
+}
+
+// The captions are digits, '/' and the weekday kanji. A font that holds all the glyphs of its
+// captions is used alone: merging in fallback fonts would load a further font engine for each
+// script drawn and work out a list of fallback fonts for each engine, at start-up, for nothing.
+// Every font has the digits; the weekday font merges fallbacks only when it has no Japanese.
+QFont CalendarFont(const QString &family, bool bold, bool japaneseCaptions)
 {
     QFont font(family);
     font.setBold(bold);
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    const bool alone = !japaneseCaptions || HasJapanese(family);
+    font.setStyleHint(
+        QFont::AnyStyle, alone ? QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging) : QFont::PreferMatch);
     return font;
 }
 
@@ -102,32 +121,85 @@ struct CalendarLabels::Private {
         , clock(clock)
         , tpp(tpp)
         , shape(ShapeOf(host))
-        , titleFont(CalendarFont(QString::fromUtf8(shape.titleFamily), false))
-        , weekdayFont(CalendarFont(QStringLiteral("ＭＳ ゴシック"), false))
-        , dayFont(CalendarFont(QStringLiteral("Times New Roman"), true))
+        , titleFont(CalendarFont(QString::fromUtf8(shape.titleFamily), false, false))
+        , weekdayFont(CalendarFont(QStringLiteral("ＭＳ ゴシック"), false, true))
+        , dayFont(CalendarFont(QStringLiteral("Times New Roman"), true, false))
     {
     }
 
-    QLabel *makeLabel(
-        QVector<QLabel *> &array, const ArrayShape &arrayShape, const QFont &font, Qt::Alignment alignment)
+    // The three arrays in the order CreateCalendarLabels makes their elements.
+    enum class Array { Titles, Days, Weekdays };
+    static constexpr std::array kCreationOrder { Array::Titles, Array::Days, Array::Weekdays };
+
+    QVector<QLabel *> &labelsOf(Array array)
     {
+        return array == Array::Titles ? titles : array == Array::Days ? days : weekdays;
+    }
+
+    // Only the two label sets are ever drawn. The other elements (every third title, the viewer's
+    // room for two more sets) keep an empty caption and no size for good, so each is made only
+    // when someone asks for it: the program starts with half the labels.
+    int drawnCount(Array array) const
+    {
+        const int perSet = array == Array::Titles ? 1 : array == Array::Days ? kDaysPerSet : kWeekdaysPerSet;
+        const ArrayShape &arrayShape = array == Array::Titles ? shape.titles
+            : array == Array::Days                            ? shape.days
+                                                              : shape.weekdays;
+        return std::min(2 * perSet, arrayShape.count);
+    }
+
+    QLabel *makeLabel(Array array, int index)
+    {
+        const ArrayShape &arrayShape = array == Array::Titles ? shape.titles
+            : array == Array::Days                            ? shape.days
+                                                              : shape.weekdays;
         auto *label = new QLabel(container);
-        label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayShape.name)).arg(array.size()));
-        label->setFont(font);
-        label->setAlignment(alignment | Qt::AlignVCenter);
+        label->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(arrayShape.name)).arg(index));
+        label->setFont(array == Array::Titles ? titleFont : array == Array::Days ? dayFont : weekdayFont);
+        label->setAlignment((array == Array::Titles ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
         label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(false);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         SetTextColour(label, platform::Bgr(255, 255, 255));
         label->resize(0, 0);
         label->show();
-        array.append(label);
+        QVector<QLabel *> &labels = labelsOf(array);
+        if (labels.size() <= index)
+            labels.resize(index + 1);
+        labels[index] = label;
         return label;
     }
 
-    QLabel *makeTitle() { return makeLabel(titles, shape.titles, titleFont, Qt::AlignLeft); }
-    QLabel *makeWeekday() { return makeLabel(weekdays, shape.weekdays, weekdayFont, Qt::AlignHCenter); }
-    QLabel *makeDay() { return makeLabel(days, shape.days, dayFont, Qt::AlignHCenter); }
+    // The element, made now if it was left for later. It is stacked where it would lie had it been
+    // made in order: below the first element made after its place.
+    QLabel *element(Array array, int index)
+    {
+        QVector<QLabel *> &labels = labelsOf(array);
+        if (index < 0 || index >= labels.size())
+            return nullptr;
+        if (labels[index] != nullptr)
+            return labels[index];
+        QLabel *label = makeLabel(array, index);
+        if (QLabel *above = firstMadeAfter(array, index))
+            label->stackUnder(above);
+        return label;
+    }
+
+    QLabel *firstMadeAfter(Array array, int index)
+    {
+        bool after = false;
+        for (Array other : kCreationOrder) {
+            after = after || other == array;
+            if (!after)
+                continue;
+            const QVector<QLabel *> &labels = labelsOf(other);
+            for (int i = other == array ? index + 1 : 1; i < labels.size(); ++i) {
+                if (labels[i] != nullptr)
+                    return labels[i];
+            }
+        }
+        return nullptr;
+    }
 
     QPoint pixels(const TwipsPoint &place) const
     {
@@ -216,9 +288,9 @@ CalendarLabels::CalendarLabels(
             d->boxes[i] = box;
         }
     }
-    d->makeTitle();
-    d->makeWeekday();
-    d->makeDay();
+    d->makeLabel(Private::Array::Titles, 0);
+    d->makeLabel(Private::Array::Weekdays, 0);
+    d->makeLabel(Private::Array::Days, 0);
 }
 
 CalendarLabels::~CalendarLabels()
@@ -231,12 +303,13 @@ void CalendarLabels::CreateCalendarLabels()
     if (d->created)
         return;
     d->created = true;
-    while (d->titles.size() < d->shape.titles.count)
-        d->makeTitle();
-    while (d->days.size() < d->shape.days.count)
-        d->makeDay();
-    while (d->weekdays.size() < d->shape.weekdays.count)
-        d->makeWeekday();
+    d->titles.resize(d->shape.titles.count);
+    d->days.resize(d->shape.days.count);
+    d->weekdays.resize(d->shape.weekdays.count);
+    for (Private::Array array : Private::kCreationOrder) {
+        for (int i = 1; i < d->drawnCount(array); ++i)
+            d->makeLabel(array, i);
+    }
     // Keep the boxes below every label even if the container had children stacked above them.
     if (d->boxes[1] != nullptr) {
         d->boxes[1]->stackUnder(d->titles[0]);
@@ -302,15 +375,15 @@ CalendarColours CalendarLabels::colours() const
 
 QLabel *CalendarLabels::titleLabel(int index) const
 {
-    return d->titles.value(index);
+    return d->element(Private::Array::Titles, index);
 }
 QLabel *CalendarLabels::weekdayLabel(int index) const
 {
-    return d->weekdays.value(index);
+    return d->element(Private::Array::Weekdays, index);
 }
 QLabel *CalendarLabels::dayLabel(int index) const
 {
-    return d->days.value(index);
+    return d->element(Private::Array::Days, index);
 }
 QWidget *CalendarLabels::todayBox(int index) const
 {

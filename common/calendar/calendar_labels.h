@@ -38,7 +38,8 @@ public:
     // Element 0 of each array (and the viewer's today boxes, hidden) exist from construction on.
     // CreateCalendarLabels creates the other elements, once, before the first drawing: title
     // labels 1 and 2, then the day labels, then the weekday labels, each shown as it is made and
-    // stacked above every label made before it. The today boxes stay below all labels.
+    // stacked above every label made before it. The today boxes stay below all labels. Elements
+    // outside the two drawn label sets are made when first asked for, stacked in their place.
     void CreateCalendarLabels();
 
     // Draws the month of `monthKey` at origin (x, y) twips with `fontSize` points (rounded half to
@@ -58,7 +59,8 @@ public:
     void setColours(const CalendarColours &colours);
     CalendarColours colours() const;
 
-    // Label arrays by element index (nullptr outside the array), and the today boxes (a TodayBox;
+    // Label arrays by element index (nullptr outside the array; an element not made yet is made
+    // now), and the today boxes (a TodayBox;
     // viewer only, nullptr in the maker): 0 the shadow box, 1 the coloured box, which lies above it.
     QLabel *titleLabel(int index) const;
     QLabel *weekdayLabel(int index) const;

@@ -1,7 +1,7 @@
 #include "calendar/calendar_layout.h"
 
-#include "calendar/holidays.h"
 #include "calendar/month_key.h"
+#include "calendar/shown_holidays.h"
 #include "platform/dates.h"
 #include "platform/numbers.h"
 
@@ -50,7 +50,7 @@ std::uint32_t DayColour(const QString &monthKey, const QString &dayText, bool sh
         colour = colours.CNI;
     // Checked after the weekday, so a Saturday holiday shows in the holiday colour.
     const std::optional<QDate> date = platform::ParseDateText(dateText);
-    if (date && CheckHoliday(*date, true))
+    if (date && IsShownHoliday(*date, true))
         colour = colours.CNI;
     return Pass(shadow, colour, colours);
 }

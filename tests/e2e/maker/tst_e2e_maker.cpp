@@ -1,7 +1,7 @@
 // The maker on a real X server with a real window manager, driven only through its user interface:
 // where its windows open, the preview cut to the shape, and a calendar made from a photo (open
 // dialog, a drag on the image, the shape list, the create button, the name typed), which the viewer
-// then shows.
+// then shows; and a photo named on the command line.
 
 #include "store/app_files.h"
 #include "store/project_settings.h"
@@ -98,6 +98,7 @@ private slots:
     void init();
     void windowsOpenBesideEachOtherWithShapedPreview();
     void calendarFromPhotoToDesktop();
+    void photoNamedOnTheCommandLine();
 
 private:
     bool startSession(XSession &session, TempAppFolder &folder);
@@ -335,6 +336,33 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QVERIFY(WaitUntil([&] { return store::ReadProjectValue(folder.path(), name, "Settings", "VXX") != "0"; }));
     const QRect moved = session.windowGeometry(*calendarWindow);
     QCOMPARE(store::ReadProjectValue(folder.path(), name, "Settings", "VXX").toInt(), moved.left() * 15);
+}
+
+void TestE2eMaker::photoNamedOnTheCommandLine()
+{
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(220, 30, 30));
+    QDir().mkpath(folder.filePath("photos"));
+    QVERIFY(photo.save(folder.filePath("photos/photo.jpg"), "JPEG", 95));
+
+    // Named relative to the working folder, with a further argument that is ignored: opened as the
+    // open command opens it, under its full path.
+    QProcess *maker = session.launch(folder.programPath("KALMORAM"),
+        { QStringLiteral("photos/photo.jpg"), QStringLiteral("other.jpg") }, folder.path());
+    QVERIFY(maker);
+    const auto windows = FindMakerWindows(session, maker->processId());
+    QVERIFY2(windows, "the maker's two windows did not appear");
+    const QString photoPath = folder.filePath("photos/photo.jpg");
+    QVERIFY2(WaitUntil([&] { return WindowName(session, windows->main) == photoPath; }), "the photo was not opened");
+    const QPoint viewport = windows->mainRect.topLeft() + QPoint(0, windows->mainRect.height() - 277);
+    QVERIFY2(WaitUntil([&] {
+        return Near(session.screenshot().pixelColor(viewport + QPoint(100, 100)), QColor(220, 30, 30));
+    }),
+        "the photo is not shown");
+    QCOMPARE(store::ReadIni(folder.path(), "Dir", "IN"), folder.filePath("photos") + QLatin1Char('/'));
 }
 
 QTEST_GUILESS_MAIN(TestE2eMaker)

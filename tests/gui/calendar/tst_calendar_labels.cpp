@@ -146,16 +146,29 @@ private slots:
         QVERIFY(labels.dayLabel(60)->font().bold());
         QVERIFY(!labels.weekdayLabel(3)->font().bold());
 
-        // Creation order decides stacking: titles 1 and 2, then the day labels, then the weekday
-        // labels; the shadow set above the colour set; today's boxes below every label.
+        // Creation order decides stacking: element 0 of each array from the start, then titles 1
+        // and 2, the day labels, the weekday labels, so the shadow set lies above the colour set.
+        // Elements that are never drawn may be made only when asked for: asked for backwards,
+        // they still take their places.
+        for (int k = days - 1; k >= 0; --k)
+            labels.dayLabel(k);
+        for (int j = weekdays - 1; j >= 0; --j)
+            labels.weekdayLabel(j);
+        QObjectList expected { labels.titleLabel(0), labels.weekdayLabel(0), labels.dayLabel(0), labels.titleLabel(1),
+            labels.titleLabel(2) };
+        for (int k = 1; k < days; ++k)
+            expected << labels.dayLabel(k);
+        for (int j = 1; j < weekdays; ++j)
+            expected << labels.weekdayLabel(j);
         const QObjectList order = c.container->children();
+        QObjectList stacked;
+        for (QObject *child : order) {
+            if (qobject_cast<QLabel *>(child))
+                stacked << child;
+        }
+        QCOMPARE(stacked, expected);
         auto z = [&](const QWidget *w) { return order.indexOf(w); };
-        QVERIFY(z(labels.titleLabel(1)) < z(labels.titleLabel(2)));
-        QVERIFY(z(labels.titleLabel(2)) < z(labels.dayLabel(1)));
-        QVERIFY(z(labels.dayLabel(0)) < z(labels.dayLabel(42)));
-        QVERIFY(z(labels.dayLabel(days - 1)) < z(labels.weekdayLabel(1)));
-        QVERIFY(z(labels.weekdayLabel(0)) < z(labels.weekdayLabel(7)));
-        QVERIFY(z(labels.titleLabel(0)) < z(labels.titleLabel(1)));
+        // Today's boxes lie below every label.
         if (host == CalendarHost::Viewer) {
             QVERIFY(labels.todayBox(0) && labels.todayBox(1));
             QCOMPARE(labels.todayBox(0)->objectName(), QStringLiteral("Shape1_0"));

@@ -76,7 +76,12 @@ private slots:
     {
         SetUpDesktopIdentity(Program::Maker);
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.kalmora.Maker"));
-        QVERIFY(!QGuiApplication::windowIcon().isNull());
+        // A window hands every size of its icon to the X server: only those window managers draw.
+        const QList<QSize> windowSizes { QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64) };
+        QCOMPARE(QGuiApplication::windowIcon().availableSizes(), windowSizes);
+        QCOMPARE(WindowIcon(Program::Viewer).availableSizes(), windowSizes);
+        QVERIFY(WindowIcon(Program::Viewer).pixmap(QSize(48, 48)).toImage()
+            != WindowIcon(Program::Maker).pixmap(QSize(48, 48)).toImage());
     }
 };
 
