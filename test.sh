@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest; then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the same tests there (the fuzzer, which
-# has both built in, runs in the first pass only). KALMORA_SANITIZE=0 skips the second pass.
-# Arguments go to both CTest runs (e.g. ./test.sh -L unit).
+# Installs what is missing, builds with warnings as errors, and runs every test through CTest: the
+# unit, gui, e2e and fuzz tests, and the lint checks over the sources (layering, clang-format,
+# clang-tidy, shape tables). Then builds again with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs the same tests there (not the fuzzer, which has both built in, nor the lint checks).
+#
+#   ./test.sh                     both passes (what CI runs)
+#   ./test.sh -R tst_viewer_e2e   arguments select tests: that selection runs once, in the first
+#   ./test.sh -L unit             build only; KALMORA_SANITIZE=1 runs it in the sanitizer build too
+#   KALMORA_SANITIZE=0 ./test.sh  first pass only
+#   KALMORA_WERROR=OFF ./test.sh  warnings do not fail the build
 set -euo pipefail
 KALMORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$KALMORA_ROOT/cmake/deps.sh"
 kalmora_install_deps
 build_dir="${KALMORA_BUILD_DIR:-$KALMORA_ROOT/build}"
-kalmora_build "$build_dir"
+KALMORA_WERROR="${KALMORA_WERROR:-ON}" kalmora_build "$build_dir"
 (cd "$build_dir" && ctest --output-on-failure --timeout 600 "$@")
 # What the reliability tests and the fuzzer counted (CTest keeps the output of passing tests in
 # its log only).
@@ -18,10 +24,15 @@ if grep -q -E 'counts: |^Done [0-9]+ runs' "$build_dir/Testing/Temporary/LastTes
     sed -e 's/^counts: /  /' -e 's/^Done /  fuzz_profile_file: /'
 fi
 
-if [ "${KALMORA_SANITIZE:-1}" != 0 ]; then
+sanitize="${KALMORA_SANITIZE:-}"
+if [ -z "$sanitize" ]; then
+  # A selection is a quick look at a few tests; the whole run checks everything twice.
+  if [ $# -gt 0 ]; then sanitize=0; else sanitize=1; fi
+fi
+if [ "$sanitize" != 0 ]; then
   asan_dir="${KALMORA_ASAN_BUILD_DIR:-$KALMORA_ROOT/build-asan}"
   echo "== The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_dir)"
   kalmora_build_sanitized "$asan_dir"
   kalmora_sanitizer_env
-  (cd "$asan_dir" && ctest --output-on-failure --timeout 600 -LE fuzz "$@")
+  (cd "$asan_dir" && ctest --output-on-failure --timeout 600 -LE 'fuzz|lint' "$@")
 fi

@@ -10,6 +10,7 @@ kalmora_packages=(
   xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq faketime
   libxdamage-dev
   desktop-file-utils appstream dpkg-dev file
+  python3 clang-format-14 clang-tidy-14 librsvg2-bin
   locales strace
 )
 
@@ -55,10 +56,16 @@ kalmora_install_deps() {
   kalmora_make_locale
 }
 
+# Configures (once, or again when KALMORA_WERROR is set and differs from the build's) and builds.
+# KALMORA_WERROR=ON (test.sh, so CI) makes every compiler warning fail the build; unset, a build
+# keeps what it was configured with.
 kalmora_build() {
   local build_dir="$1"
-  if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$KALMORA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+  local werror="${KALMORA_WERROR:-}"
+  if [ ! -f "$build_dir/build.ninja" ] ||
+    { [ -n "$werror" ] && ! grep -q -x "KALMORA_WERROR:BOOL=$werror" "$build_dir/CMakeCache.txt"; }; then
+    cmake -S "$KALMORA_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DKALMORA_WERROR=${werror:-OFF}" || return 1
   fi
   cmake --build "$build_dir" --parallel "$(nproc)"
 }

@@ -20,6 +20,7 @@
 #include "viewer/day_change_notifier.h"
 #include "viewer/day_tooltip.h"
 #include "viewer/frm_menu.h"
+#include "viewer/viewer_log.h"
 #include "viewer/viewer_placement.h"
 #include "viewer/viewer_texts.h"
 
@@ -158,6 +159,9 @@ void Form1::applyShape()
     // A shape index the table does not know would end the program on every start; such a project
     // is shown as a heart, like a project without a file.
     const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    if (shape != m_project.PKA)
+        qCWarning(lcViewer, "project %s has no shape %d; shown as a heart", qPrintable(m_currentProjectName),
+            int(m_project.PKA));
     shapes::SetShapeWindowSize(shape, this, m_tpp);
     shapes::ApplyShapeRegion(shape, this, m_dialogs);
 }

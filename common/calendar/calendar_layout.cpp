@@ -63,8 +63,9 @@ LabelSetPlaces PlaceLabelSet(const LabelSetSizes &sizes, double x, double y)
         places.weekdays[j] = { x + j * sizes.weekdays[j].width * kColumnSpacing, y + kHeaderDrop };
     for (int k = 0; k < kDaysPerSet; ++k) {
         const TwipsSize &cell = sizes.days[k];
-        places.days[k]
-            = { x + (k % 7) * cell.width * kColumnSpacing, y + (k / 7) * cell.height + sizes.firstWeekdayHeight };
+        const int column = k % 7;
+        const int row = k / 7;
+        places.days[k] = { x + column * cell.width * kColumnSpacing, y + row * cell.height + sizes.firstWeekdayHeight };
     }
     return places;
 }

@@ -1,6 +1,7 @@
 #include "platform/data_folder.h"
 
 #include "platform/app_folder.h"
+#include "platform/platform_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +158,7 @@ QString ApplicationFolder()
     const QString folder = ChooseApplicationFolder(
         programFolder, UsesProgramFolder(programFolder), DataFolderEnvironment::fromProcess(), &error);
     if (!error.isEmpty())
-        std::fprintf(stderr, "kalmora: %s; using %s\n", qPrintable(error), qPrintable(folder));
+        qCWarning(lcPlatform, "%s; using the folder %s", qPrintable(error), qPrintable(folder));
     return folder;
 }
 

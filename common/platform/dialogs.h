@@ -1,5 +1,5 @@
 #pragma once
-// The boxes and dialogs the programs show. Windows use QtDialogs; tests pass a scripted Dialogs that
+// The boxes and dialogs the programs show. Windows use QtDialogs (qt_dialogs.h); tests pass a scripted Dialogs that
 // records what was shown and answers as the test says.
 
 #include <QString>
@@ -33,16 +33,6 @@ public:
     // The colour dialog opened on `colour` (0x00BBGGRR), with 16 white custom colours every time.
     // Returns the chosen colour, or -1 on Cancel.
     virtual std::int64_t chooseColour(QWidget *parent, std::uint32_t colour) = 0;
-};
-
-class QtDialogs final : public Dialogs
-{
-public:
-    void message(QWidget *parent, const QString &text, const QString &title) override;
-    QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
-    QString openFile(
-        QWidget *parent, const QString &title, const QStringList &filters, const QString &initialFolder) override;
-    std::int64_t chooseColour(QWidget *parent, std::uint32_t colour) override;
 };
 
 } // namespace kalmora::platform

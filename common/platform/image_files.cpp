@@ -1,6 +1,7 @@
 #include "platform/image_files.h"
 
 #include "platform/picture_completeness.h"
+#include "platform/platform_log.h"
 #include "platform/platform_texts.h"
 
 #include <QFile>
@@ -17,7 +18,8 @@ void ConfigureImageReading()
 
 QImage ReadImageFile(const QString &path, QString *error)
 {
-    const auto fail = [error](const QString &description) {
+    const auto fail = [error, &path](const QString &description) {
+        qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
         if (error)
             *error = description;
         return QImage();

@@ -1,5 +1,5 @@
+#include "platform/qt_dialogs.h"
 #include "platform/colour.h"
-#include "platform/dialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "shapes/region_check.h"
 #include "shapes/shape_region.h"
+#include "shapes/shapes_log.h"
 
 #include <QCoreApplication>
 #include <QRect>
@@ -40,8 +41,10 @@ void SetShapeWindowSize(int index, QWidget *window, const platform::TwipsPerPixe
 
 std::optional<QRegion> RegionFromShape(const ShapeRegion &record)
 {
-    if (!CheckRegionData(record))
+    if (QString error; !CheckRegionData(record, &error)) {
+        qCWarning(lcShapes, "region data refused: %s", qPrintable(error));
         return std::nullopt;
+    }
     QVarLengthArray<QRect, kShapeCapacity> rects;
     for (int i = 0; i < record.rdh.nCount; ++i) {
         const RegionRect &r = record.rects[i];

@@ -3,6 +3,7 @@
 #include "platform/app_folder.h"
 #include "platform/profile_file.h"
 #include "store/project_settings.h"
+#include "store/store_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ QString ReadIni(const QString &appDir, const QString &section, const QString &ke
 
 bool WriteIni(const QString &appDir, const QString &section, const QString &key, const QString &value)
 {
-    return platform::WriteProfileString(IniPath(appDir), section, key, value);
+    return WarnIfUnwritten(platform::WriteProfileString(IniPath(appDir), section, key, value), IniPath(appDir), key);
 }
 
 QString ReadProjectValue(const QString &appDir, const QString &name, const QString &section, const QString &key)
@@ -81,8 +82,9 @@ bool WriteProjectValue(
         return false;
     // The first project written creates the project folder.
     if (!QDir().mkpath(ProjectFolder(appDir)))
-        return false;
-    return platform::WriteProfileString(ExistingProjectFilePath(appDir, name), section, key, value);
+        return WarnIfUnwritten(false, ProjectFilePath(appDir, name), key);
+    const QString path = ExistingProjectFilePath(appDir, name);
+    return WarnIfUnwritten(platform::WriteProfileString(path, section, key, value), path, key);
 }
 
 bool WriteProjectPosition(const QString &appDir, const QString &name, int twipsX, int twipsY)
@@ -92,8 +94,9 @@ bool WriteProjectPosition(const QString &appDir, const QString &name, int twipsX
     const QString path = ExistingProjectFilePath(appDir, name);
     const QString section = QLatin1String(kProjectSection);
     const auto write = [&](const char *key, int value) {
-        return platform::WriteProfileString(
-            path, section, QLatin1String(key), QString::number(value), platform::ProfileWrite::ExistingFile);
+        return WarnIfUnwritten(platform::WriteProfileString(path, section, QLatin1String(key), QString::number(value),
+                                   platform::ProfileWrite::ExistingFile),
+            path, QLatin1String(key));
     };
     const bool x = write(ProjectKeyOf(&ProjectSettings::VXX), twipsX);
     const bool y = write(ProjectKeyOf(&ProjectSettings::VYY), twipsY);

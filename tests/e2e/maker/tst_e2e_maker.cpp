@@ -188,7 +188,8 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     // Open the photo: a right click on the empty viewport, "開く", the path typed into the dialog.
     QVERIFY(session.mouseMove(viewport + QPoint(100, 80)));
     QVERIFY(session.click(3));
-    QThread::msleep(400);
+    QVERIFY2(session.waitForViewableWindow(maker->processId(), {}, 10000, XSession::WindowKind::Popup),
+        "the viewport's menu did not open");
     QVERIFY(session.mouseMove(viewport + QPoint(130, 90)));
     QVERIFY(session.click(1));
     QVERIFY(WaitUntil([&] {
@@ -302,7 +303,8 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     const QRect first = session.windowGeometry(*calendarWindow);
     QVERIFY(session.mouseMove(first.center()));
     QVERIFY(session.click(3));
-    QThread::msleep(500);
+    QVERIFY2(session.waitForViewableWindow(viewer->processId(), {}, 10000, XSession::WindowKind::Popup),
+        "the calendar's menu did not open");
     QVERIFY(session.key("Down")); // "お気に入り"
     QVERIFY(session.key("Right")); // its list, the first name highlighted
     QThread::msleep(300);

@@ -2,7 +2,7 @@
 // to shape INDEX. Appends "pressed X Y" (window coordinates) to the file LOG for every mouse press
 // it receives.
 
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 #include "platform/units.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"

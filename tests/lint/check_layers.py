@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Checks every #include of the repository against the layers of the code base.
+
+    platform                        the platform layer; uses nothing of ours
+    calendar, shapes, store, ui     each may use platform
+    viewer, maker                   the programs; may use everything above, not each other
+    tests, bench                    may use every library and program, and each other
+    tools                           stand apart: use nothing of ours, used by nothing
+
+An include is resolved the way the compiler would find it: beside the including file first, then
+through the include roots (any file of the tree whose path ends with the included path). A source
+file in a folder the table does not know fails too, so a new library gets its place in the table
+before it gets code.
+
+Usage: check_layers.py [--root <repository>]     exit status 1 on any finding, one line each:
+    <file>:<line>: <its layer> may not include <header> (<its layer>); <its layer> may use: ...
+"""
+
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from source_tree import source_files  # noqa: E402
+
+LIBRARIES = ("platform", "calendar", "shapes", "store", "ui")
+PROGRAMS = ("viewer", "maker")
+PRODUCT = LIBRARIES + PROGRAMS
+
+ALLOWED = {
+    "platform": {"platform"},
+    "calendar": {"platform", "calendar"},
+    "shapes": {"platform", "shapes"},
+    "store": {"platform", "store"},
+    "ui": {"platform", "ui"},
+    "viewer": set(LIBRARIES) | {"viewer"},
+    "maker": set(LIBRARIES) | {"maker"},
+    "tests": set(PRODUCT) | {"tests"},
+    "bench": set(PRODUCT) | {"tests", "bench"},
+    "tools": {"tools"},
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def layer_of(path):
+    """The layer of a repository path, or None for a folder outside the table."""
+    parts = path.split("/")
+    if parts[0] == "common":
+        return parts[1] if len(parts) > 2 and parts[1] in LIBRARIES else None
+    if len(parts) > 1 and parts[0] in PROGRAMS + ("tests", "bench", "tools"):
+        return parts[0]
+    return None
+
+
+class Resolver:
+    def __init__(self, files):
+        self.files = set(files)
+
+    def resolve(self, includer, spelled, quoted):
+        """The repository file an include names, or None when it is not ours (Qt, the library)."""
+        if quoted:
+            beside = os.path.normpath(os.path.join(os.path.dirname(includer), spelled)).replace(os.sep, "/")
+            if beside in self.files:
+                return beside
+        spelled = spelled.lstrip("./")
+        matches = [f for f in self.files if f == spelled or f.endswith("/" + spelled)]
+        if not matches:
+            return None
+        if len(matches) == 1:
+            return matches[0]
+        # Several headers of that name: the includer's own layer wins, as its include roots come
+        # first; otherwise report the first, which is as wrong as the others when layers differ.
+        own = [m for m in matches if layer_of(m) == layer_of(includer)]
+        return sorted(own or matches)[0]
+
+
+def findings(root):
+    files = source_files(root)
+    resolver = Resolver(files)
+    out = []
+    for path in files:
+        layer = layer_of(path)
+        if layer is None:
+            out.append(f"{path}:1: source file in a folder the layer table does not know "
+                       f"(add its folder to ALLOWED in tests/lint/check_layers.py)")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = resolver.resolve(path, m.group(2), m.group(1) == '"')
+                if target is None:
+                    continue
+                target_layer = layer_of(target)
+                if target_layer not in ALLOWED[layer]:
+                    uses = ", ".join(sorted(ALLOWED[layer]))
+                    out.append(f"{path}:{number}: {layer} may not include {target} ({target_layer}); "
+                               f"{layer} may use: {uses}")
+    return out
+
+
+def main():
+    default_root = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=default_root)
+    args = parser.parse_args()
+    found = findings(args.root)
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} include(s) against the layers")
+        return 1
+    print("includes keep to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

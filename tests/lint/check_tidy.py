@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy (the checks of the repository's .clang-tidy) over the sources of the libraries and
+programs, and fails on any finding.
+
+The files come from the build's compile_commands.json, so every file added to a library later is
+checked with no list to keep. Tests, benchmarks and tools are left out: analysing them would
+double the time for code that does not ship. Headers are checked through the files that include
+them (HeaderFilterRegex); each finding is shown once, with the path of its source file.
+
+The findings of each file are kept in <build>/lint_tidy_cache under a hash of its preprocessed
+text with comments (so of every header it includes and every NOLINT), of .clang-tidy and of the
+clang-tidy version: a second run analyses only what changed. --no-cache analyses everything.
+
+Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--no-cache] [files...]
+One line per finding, <file>:<line>:<column>: <message> [<check>]; exit status 1 if any.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import time
+
+SCOPE = ("common/", "viewer/", "maker/")
+DIAGNOSTIC = re.compile(r"^(?P<path>[^:\s][^:]*):(?P<line>\d+):(?P<col>\d+): (?P<kind>warning|error): (?P<text>.*)$")
+
+
+def find_clang_tidy():
+    for name in ("clang-tidy-14", "clang-tidy"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def files_to_check(root, build, chosen):
+    """{path relative to root: its compile_commands entry} of the files in scope."""
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    files = {}
+    for e in entries:
+        path = os.path.realpath(os.path.join(e.get("directory", ""), e["file"]))
+        rel = os.path.relpath(path, root).replace(os.sep, "/")
+        if (rel in chosen) if chosen else rel.startswith(SCOPE):
+            files[rel] = e
+    return dict(sorted(files.items()))
+
+
+def preprocessed(entry):
+    """The file as the compiler sees it, comments kept; None when that fails."""
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    kept = []
+    skip = False
+    for a in args:
+        if skip:
+            skip = False
+        elif a in ("-o", "-c"):
+            skip = True
+        else:
+            kept.append(a)
+    run = subprocess.run([*kept, "-E", "-C", entry["file"]], cwd=entry.get("directory"), capture_output=True)
+    return run.stdout if run.returncode == 0 else None
+
+
+class Cache:
+    def __init__(self, folder, salt):
+        self.folder = folder
+        self.salt = salt
+        os.makedirs(folder, exist_ok=True)
+
+    def key(self, rel, entry):
+        text = preprocessed(entry)
+        if text is None:
+            return None
+        return hashlib.sha256(self.salt + rel.encode() + b"\0" + text).hexdigest()
+
+    def get(self, key):
+        try:
+            with open(os.path.join(self.folder, key), encoding="utf-8") as f:
+                return f.read().splitlines()
+        except OSError:
+            return None
+
+    def put(self, key, found):
+        tmp = os.path.join(self.folder, key + ".tmp")
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write("".join(line + "\n" for line in found))
+        os.replace(tmp, os.path.join(self.folder, key))
+
+
+def tidy(program, root, build, rel):
+    run = subprocess.run([program, "-p", build, "--quiet", "--extra-arg=-Wno-everything", rel],
+                         cwd=root, capture_output=True, text=True)
+    found = []
+    for line in run.stdout.splitlines():
+        m = DIAGNOSTIC.match(line)
+        if not m:
+            continue
+        path = os.path.realpath(os.path.join(root, m["path"]))
+        shown = os.path.relpath(path, root).replace(os.sep, "/")
+        text = m["text"]
+        if shown.startswith("../"):
+            # A finding inside Qt's or the system's headers: say which of our files led there.
+            shown = path
+            text += f" (analysing {rel})"
+        found.append(f"{shown}:{m['line']}:{m['col']}: {m['kind']}: {text}")
+    if run.returncode != 0 and not found:
+        return [f"{rel}:1:1: error: clang-tidy failed ({run.returncode}): {run.stderr.strip()[:400]}"], False
+    return found, True
+
+
+def check_file(program, root, build, rel, entry, cache):
+    key = cache.key(rel, entry) if cache else None
+    if key:
+        kept = cache.get(key)
+        if kept is not None:
+            return kept, True
+    found, complete = tidy(program, root, build, rel)
+    if key and complete:
+        cache.put(key, found)
+    return found, False
+
+
+def main():
+    default_root = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=default_root)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--no-cache", action="store_true")
+    parser.add_argument("files", nargs="*", help="only these (paths relative to the repository)")
+    args = parser.parse_args()
+
+    program = find_clang_tidy()
+    if program is None:
+        print("clang-tidy-14 not found (cmake/deps.sh installs it)")
+        return 1
+    root = os.path.realpath(args.root)
+    build = os.path.realpath(args.build)
+    files = files_to_check(root, build, set(args.files))
+    if not files:
+        print("no files to check: is compile_commands.json in the build folder?")
+        return 1
+
+    cache = None
+    if not args.no_cache:
+        with open(os.path.join(root, ".clang-tidy"), "rb") as f:
+            config = f.read()
+        version = subprocess.run([program, "--version"], capture_output=True).stdout
+        cache = Cache(os.path.join(build, "lint_tidy_cache"), config + version + b"\0")
+
+    started = time.monotonic()
+    findings = {}
+    reused = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        work = [pool.submit(check_file, program, root, build, rel, e, cache) for rel, e in files.items()]
+        for done in work:
+            found, from_cache = done.result()
+            reused += from_cache
+            for line in found:
+                findings.setdefault(line, None)
+    seconds = time.monotonic() - started
+    for line in findings:
+        print(line)
+    print(f"clang-tidy: {len(files)} files ({reused} unchanged since an earlier run), {len(findings)} finding(s), "
+          f"{seconds:.0f} s with {args.jobs} jobs")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

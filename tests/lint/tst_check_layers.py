@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The layering check on a small tree of its own: each case adds one file with one include."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from check_layers import findings  # noqa: E402
+
+HEADERS = [
+    "common/platform/units.h",
+    "common/calendar/holidays.h",
+    "common/store/app_files.h",
+    "common/shapes/window_shaping.h",
+    "viewer/form1.h",
+    "maker/frm_main.h",
+    "tests/support/scripted_dialogs.h",
+    "tools/shapegen/table.h",
+]
+
+# (file added, its include line, the header it reaches or None when the include is allowed)
+CASES = [
+    ("common/calendar/holidays.cpp", '#include "platform/units.h"', None),
+    ("common/platform/units.cpp", '#include "store/app_files.h"', "common/store/app_files.h"),
+    ("common/store/app_files.cpp", '#include "calendar/holidays.h"', "common/calendar/holidays.h"),
+    ("common/shapes/region.cpp", '#  include <platform/units.h>', None),
+    ("viewer/form1.cpp", '#include "shapes/window_shaping.h"', None),
+    ("viewer/form1.cpp", '#include "frm_main.h"', "maker/frm_main.h"),
+    ("viewer/menu.cpp", '#include "../maker/frm_main.h"', "maker/frm_main.h"),
+    ("maker/frm_main.cpp", '#include "viewer/form1.h"', "viewer/form1.h"),
+    ("maker/frm_main.cpp", '#include "frm_main.h"', None),
+    ("viewer/form1.cpp", '#include "support/scripted_dialogs.h"', "tests/support/scripted_dialogs.h"),
+    ("tests/unit/viewer/tst_form1.cpp", '#include "frm_main.h"', None),
+    ("tests/unit/viewer/tst_form1.cpp", '#include "shapegen/table.h"', "tools/shapegen/table.h"),
+    ("bench/viewer/bench_viewer.cpp", '#include "support/scripted_dialogs.h"', None),
+    ("tools/shapegen/main.cpp", '#include "platform/units.h"', "common/platform/units.h"),
+    ("common/platform/units.cpp", "#include <QString>", None),
+]
+
+
+class LayerCheck(unittest.TestCase):
+    def tree(self, added, include):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        for h in HEADERS:
+            os.makedirs(os.path.join(root, os.path.dirname(h)), exist_ok=True)
+            open(os.path.join(root, h), "w").close()
+        os.makedirs(os.path.join(root, os.path.dirname(added)), exist_ok=True)
+        with open(os.path.join(root, added), "w") as f:
+            f.write("// a file\n" + include + "\n")
+        return root
+
+    def test_cases(self):
+        for added, include, reached in CASES:
+            with self.subTest(file=added, include=include):
+                found = findings(self.tree(added, include))
+                if reached is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertTrue(found[0].startswith(f"{added}:2: "), found[0])
+                    self.assertIn(f"may not include {reached}", found[0])
+
+    def test_folder_outside_the_table(self):
+        found = findings(self.tree("common/newlib/thing.cpp", '#include "platform/units.h"'))
+        self.assertEqual(len(found), 1)
+        self.assertIn("common/newlib/thing.cpp:1: source file in a folder the layer table does not know", found[0])
+
+    def test_build_trees_are_left_out(self):
+        root = self.tree("build-asan/x/moc_form1.cpp", '#include "frm_main.h"')
+        os.makedirs(os.path.join(root, "out"))
+        open(os.path.join(root, "out", "CMakeCache.txt"), "w").close()
+        with open(os.path.join(root, "out", "bad.cpp"), "w") as f:
+            f.write('#include "frm_main.h"\n')
+        self.assertEqual(findings(root), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
