@@ -242,13 +242,20 @@ private slots:
         QVERIFY(m_session.click(1));
         QVERIFY(m_session.key(QStringLiteral("Down")));
         QVERIFY(m_session.key(QStringLiteral("Return")));
-        QVERIFY2(m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く")),
-            "the open dialog did not appear");
+        const std::optional<quint64> openDialog
+            = m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く"));
+        QVERIFY2(openDialog, "the open dialog did not appear");
+        // A first start in a new home builds the font caches; keys typed before the dialog has the
+        // focus would go to the main window.
+        QVERIFY2(m_session.waitForFocus(*openDialog), "the open dialog did not get the keyboard focus");
         QVERIFY(m_session.type(QDir(m_home).filePath(QStringLiteral("photo.jpg"))));
         QVERIFY(m_session.key(QStringLiteral("Return")));
-        QVERIFY2(WaitUntil([&] {
-            return store::ReadIni(m_userFolder, QStringLiteral("Dir"), QStringLiteral("IN")) == m_home + "/";
-        }),
+        QVERIFY2(WaitUntil(
+                     [&] {
+                         return store::ReadIni(m_userFolder, QStringLiteral("Dir"), QStringLiteral("IN"))
+                             == m_home + "/";
+                     },
+                     30000),
             "the maker did not load the photo (or did not remember its folder in the user's folder)");
 
         // A rectangle of the photo, then "かれんだ～作成" (2505, 6300 twips in the settings dialog,
