@@ -3,6 +3,7 @@
 
 #include "platform/image_files.h"
 #include "platform/platform_log.h"
+#include "platform/platform_texts.h"
 #include "shapes/region_check.h"
 #include "shapes/shape_region.h"
 #include "shapes/shapes_log.h"
@@ -69,7 +70,8 @@ private slots:
         file.close();
 
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^could not read the picture .*/empty.bmp: The file is empty.$")));
+            QRegularExpression(QStringLiteral("^could not read the picture .*/empty.bmp: ")
+                + QRegularExpression::escape(platform::texts::kFileEmpty) + QLatin1Char('$')));
         QVERIFY(platform::ReadImageFile(path, nullptr).isNull());
     }
 
