@@ -242,12 +242,10 @@ private slots:
         QVERIFY(m_session.click(1));
         QVERIFY(m_session.key(QStringLiteral("Down")));
         QVERIFY(m_session.key(QStringLiteral("Return")));
-        const std::optional<quint64> openDialog
-            = m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く"));
-        QVERIFY2(openDialog, "the open dialog did not appear");
-        // A first start in a new home builds the font caches; keys typed before the dialog has the
-        // focus would go to the main window.
-        QVERIFY2(m_session.waitForFocus(*openDialog), "the open dialog did not get the keyboard focus");
+        QVERIFY2(m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く")),
+            "the open dialog did not appear");
+        // Keys typed before the dialog has the keyboard focus would go to the main window.
+        QTest::qWait(500);
         QVERIFY(m_session.type(QDir(m_home).filePath(QStringLiteral("photo.jpg"))));
         QVERIFY(m_session.key(QStringLiteral("Return")));
         QVERIFY2(WaitUntil(

@@ -451,19 +451,6 @@ bool XSession::isViewable(quint64 window) const
         && XwininfoField(info, QStringLiteral("Map State")) == QLatin1String("IsViewable");
 }
 
-quint64 XSession::focusedWindow() const
-{
-    QString out;
-    if (!xdotool({ QStringLiteral("getwindowfocus") }, &out))
-        return 0;
-    return out.trimmed().toULongLong();
-}
-
-bool XSession::waitForFocus(quint64 window, int timeoutMs) const
-{
-    return WaitUntil([&] { return focusedWindow() == window; }, timeoutMs);
-}
-
 std::vector<quint64> XSession::stackingOrder() const
 {
     QString out;

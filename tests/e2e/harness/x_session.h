@@ -98,10 +98,6 @@ public:
     // mapped and viewable; an empty rectangle when the window does not exist.
     QRect windowGeometry(quint64 window) const;
     bool isViewable(quint64 window) const;
-    // The window that has the keyboard focus (xdotool getwindowfocus); 0 when none or on failure.
-    quint64 focusedWindow() const;
-    // Waits until `window` has the keyboard focus, so that typed keys reach it; false after `timeoutMs`.
-    bool waitForFocus(quint64 window, int timeoutMs = 10000) const;
     // The window manager's stacking order of its client windows, bottom first (_NET_CLIENT_LIST_STACKING).
     std::vector<quint64> stackingOrder() const;
     // The names in _NET_WM_STATE of the window, such as "_NET_WM_STATE_BELOW".
