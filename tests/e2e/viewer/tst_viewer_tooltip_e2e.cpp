@@ -85,9 +85,14 @@ private slots:
         QVERIFY2(m_app->populate(&error), qPrintable(error));
         for (const char *key : { "VXX", "VYY" }) // the window at 100, 100 pixels
             QVERIFY(store::WriteProjectValue(m_app->path(), kDefaultProject, kSettings, QLatin1String(key), "1500"));
+        // In a build with AddressSanitizer the preloaded clock library comes before the sanitizer's
+        // runtime, which the sanitizer refuses unless told that the order is intended.
+        QString asanOptions = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
+        asanOptions += QLatin1String(asanOptions.isEmpty() ? "" : ":") + QLatin1String("verify_asan_link_order=0");
         m_viewer = m_session.launch(QStringLiteral("/usr/bin/env"),
-            { QStringLiteral("LD_PRELOAD=") + FakeTimeLibrary(), QStringLiteral("FAKETIME=@2023-01-01 12:00:00"),
-                QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"), m_app->programPath(QStringLiteral("KALMORAV")) },
+            { QStringLiteral("ASAN_OPTIONS=") + asanOptions, QStringLiteral("LD_PRELOAD=") + FakeTimeLibrary(),
+                QStringLiteral("FAKETIME=@2023-01-01 12:00:00"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"),
+                m_app->programPath(QStringLiteral("KALMORAV")) },
             m_app->path());
         QVERIFY(m_viewer);
         const std::optional<quint64> window = m_session.waitForViewableWindow(m_viewer->processId());
