@@ -3,11 +3,19 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kalmora::viewer
 {
@@ -18,10 +26,80 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShownReply = QByteArrayLiteral("shown\n");
 // How long a later start waits for the running viewer: it may itself be starting up.
 constexpr int kAnswerTimeoutMs = 5000;
+// A request and its reply are a few bytes; whatever sends more is not a viewer.
+constexpr qsizetype kLongestMessage = 64;
 
 QString LockPath(const QString &name)
 {
     return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
+}
+
+QString SocketPath(const QString &name)
+{
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
+// The address of a socket file; false when the path is too long for one.
+bool SocketAddress(const QString &path, sockaddr_un *address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= qsizetype(sizeof address->sun_path))
+        return false;
+    *address = {};
+    address->sun_family = AF_UNIX;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+class ScopedDescriptor
+{
+public:
+    explicit ScopedDescriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~ScopedDescriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    ScopedDescriptor(const ScopedDescriptor &) = delete;
+    ScopedDescriptor &operator=(const ScopedDescriptor &) = delete;
+    int get() const { return m_descriptor; }
+    int release() { return std::exchange(m_descriptor, -1); }
+
+private:
+    int m_descriptor;
+};
+
+bool SendAll(int descriptor, const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(descriptor, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// A connected socket, or -1. The running viewer may have taken the lock a moment ago and not be
+// listening yet: refused connections are tried again until the deadline.
+int ConnectBefore(const sockaddr_un &address, const QDeadlineTimer &deadline)
+{
+    while (true) {
+        ScopedDescriptor attempt(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (attempt.get() < 0)
+            return -1;
+        if (::connect(attempt.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return attempt.release();
+        if (deadline.hasExpired())
+            return -1;
+        QThread::msleep(50);
+    }
 }
 
 } // namespace
@@ -36,7 +114,14 @@ SingleInstance::SingleInstance(const QString &appDir, QObject *parent)
     m_lock.setStaleLockTime(0);
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_listener < 0)
+        return;
+    ::close(m_listener);
+    // Still holding the lock: the socket file is this viewer's.
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
 
 QString SingleInstance::NameFor(const QString &appDir)
 {
@@ -55,49 +140,100 @@ bool SingleInstance::claim()
         }
         return true; // no lock file can be made (a read-only temporary folder): run alone
     }
-    // Holding the lock, any socket of the name is a leftover of a viewer that ended without removing it.
-    QLocalServer::removeServer(m_name);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptStart);
-    if (!m_server->listen(m_name))
-        qWarning("KALMORAV: later starts cannot reach this viewer: %s", qPrintable(m_server->errorString()));
+    if (!listen())
+        qWarning("KALMORAV: later starts cannot reach this viewer: %s", std::strerror(errno));
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    // Bound under a name of its own, made the user's alone and then moved into place: a later start
+    // never finds a socket that others could use. Holding the lock, any socket already at the place
+    // is a leftover of a viewer that ended without removing it, and the move replaces it.
+    const QString path = SocketPath(m_name);
+    const QString bound = path + QStringLiteral(".%1").arg(::getpid());
+    sockaddr_un address {};
+    sockaddr_un boundAddress {};
+    if (!SocketAddress(path, &address) || !SocketAddress(bound, &boundAddress)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    ScopedDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (listener.get() < 0)
+        return false;
+    ::unlink(boundAddress.sun_path);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr *>(&boundAddress), sizeof boundAddress) != 0)
+        return false;
+    if (::chmod(boundAddress.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(listener.get(), 8) != 0
+        || ::rename(boundAddress.sun_path, address.sun_path) != 0) {
+        const int error = errno;
+        ::unlink(boundAddress.sun_path);
+        errno = error;
+        return false;
+    }
+    m_listener = listener.release();
+    m_socketPath = path;
+    auto *notifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptStart);
     return true;
 }
 
 void SingleInstance::acceptStart()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->readAll().contains('\n'))
-                return;
-            socket->write(kShownReply);
-            socket->disconnectFromServer();
-            emit startedAgain();
-        });
+    while (true) {
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return; // none left waiting
+        auto *notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this,
+            [this, notifier, connection, request = QByteArray()]() mutable {
+                char buffer[kLongestMessage];
+                const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+                if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                    return;
+                if (got > 0)
+                    request.append(buffer, got);
+                const bool complete = request.contains('\n');
+                if (got > 0 && !complete && request.size() < kLongestMessage)
+                    return; // the rest is on its way
+                if (complete)
+                    SendAll(connection, kShownReply);
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+                ::close(connection);
+                if (complete)
+                    emit startedAgain();
+            });
     }
 }
 
 bool SingleInstance::tellRunningViewer() const
 {
-    // The running viewer may have taken the lock a moment ago and not be listening yet.
+    sockaddr_un address {};
+    if (!SocketAddress(SocketPath(m_name), &address))
+        return false;
     const QDeadlineTimer deadline(kAnswerTimeoutMs);
-    QLocalSocket socket;
-    while (true) {
-        socket.connectToServer(m_name);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
-            break;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+    const ScopedDescriptor connection(ConnectBefore(address, deadline));
+    if (connection.get() < 0)
+        return false;
+    if (!SendAll(connection.get(), kShowRequest))
         return false;
     QByteArray reply;
-    while (!reply.contains('\n') && socket.waitForReadyRead(int(deadline.remainingTime())))
-        reply += socket.readAll();
+    while (!reply.contains('\n') && reply.size() < kLongestMessage) {
+        pollfd ready { connection.get(), POLLIN, 0 };
+        const int events = ::poll(&ready, 1, int(qMax<qint64>(deadline.remainingTime(), 0)));
+        if (events < 0 && errno == EINTR)
+            continue;
+        if (events <= 0)
+            break;
+        char buffer[kLongestMessage];
+        const ssize_t got = ::recv(connection.get(), buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        reply.append(buffer, got);
+    }
     return reply == kShownReply;
 }
 

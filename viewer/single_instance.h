@@ -7,12 +7,13 @@
 // Nothing is polled: the running viewer hears of a later start from the socket. A viewer that ended
 // without tidying up (a crash, a kill) leaves a lock of a process that no longer runs, which the
 // next start takes over, and a socket file, which it replaces.
+//
+// The socket is a plain Unix-domain stream socket watched by the event loop: the toolkit's network
+// module would cost every start the loading of a dozen libraries for these few bytes.
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace kalmora::viewer
 {
@@ -38,12 +39,14 @@ signals:
     void startedAgain();
 
 private:
+    bool listen();
     void acceptStart();
     bool tellRunningViewer() const;
 
     QString m_name;
     QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listener = -1;
+    QString m_socketPath;
 };
 
 } // namespace kalmora::viewer

@@ -64,7 +64,9 @@ inline bool StartBareWindow(
         label->setPalette(palette);
         label->setGeometry(20 + (i % 7) * 30, 20 + (i / 7) * 14, 16, 13);
     }
-    const QPixmap pixmap(picture);
+    // Decoded on every start, as a new process must: a QPixmap made from the file name would come
+    // from the toolkit's pixmap cache from the second start of the benchmark on.
+    const QPixmap pixmap = QPixmap::fromImage(QImage(picture));
     QPalette palette = window->palette();
     palette.setBrush(QPalette::Window, pixmap);
     window->setPalette(palette);

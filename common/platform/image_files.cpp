@@ -35,19 +35,24 @@ QImage ReadImageFile(const QString &path, QString *error)
         return fail(texts::kFileEmpty);
 
     // The readers fill a missing end with grey or garbage; refuse such a file before decoding.
+    QByteArray format;
     {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             const uchar *mapped = file.map(0, info.size());
-            if (mapped && IsPictureCutShort(QByteArrayView(reinterpret_cast<const char *>(mapped), info.size())))
+            const QByteArrayView data(reinterpret_cast<const char *>(mapped), mapped ? info.size() : 0);
+            if (IsPictureCutShort(data))
                 return fail(texts::kPictureCutShort);
+            format = PictureFormat(data);
         }
     }
 
-    QImageReader reader(path);
     // What the file holds decides, not its name: a picture with the wrong extension still loads,
-    // and a damaged one is not handed to the reader its name suggests.
-    reader.setDecideFormatFromContent(true);
+    // and a damaged one is not handed to the reader its name suggests. The usual formats are told
+    // by their first bytes above; for any other the reader asks each of its formats in turn, which
+    // loads every image plugin there is.
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     reader.setAutoTransform(true);
     // The size is known from the header alone: refuse what cannot be held before decoding starts.
     const QSize size = reader.size();

@@ -249,20 +249,40 @@ bool XbmCutShort(QByteArrayView data)
 
 } // namespace
 
+QByteArray PictureFormat(QByteArrayView data)
+{
+    if (data.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (data.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
+        return QByteArrayLiteral("ico");
+    if (data.startsWith(QByteArrayView("\0\0\2\0", 4)))
+        return QByteArrayLiteral("cur");
+    if (data.startsWith("#define"))
+        return QByteArrayLiteral("xbm");
+    return {};
+}
+
 bool IsPictureCutShort(QByteArrayView data)
 {
     const Bytes b(data);
-    if (b.startsWith("BM"))
+    const QByteArray format = PictureFormat(data);
+    if (format == "bmp")
         return BitmapCutShort(b);
-    if (b.startsWith("\xFF\xD8\xFF"))
+    if (format == "jpeg")
         return JpegCutShort(b);
-    if (b.startsWith("\x89PNG\r\n\x1A\n"))
+    if (format == "png")
         return PngCutShort(b);
-    if (b.startsWith("GIF87a") || b.startsWith("GIF89a"))
+    if (format == "gif")
         return GifCutShort(b);
-    if (b.startsWith(QByteArrayView("\0\0\1\0", 4)) || b.startsWith(QByteArrayView("\0\0\2\0", 4)))
+    if (format == "ico" || format == "cur")
         return IconCutShort(b);
-    if (data.startsWith("#define"))
+    if (format == "xbm")
         return XbmCutShort(data);
     return false;
 }

@@ -6,6 +6,7 @@
 // warning on standard error says so. A file cut short by an interrupted copy or a full disk is
 // therefore checked here, by walking the format's own structure up to its end, before it is decoded.
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace kalmora::platform
@@ -18,5 +19,9 @@ namespace kalmora::platform
 // refuse a file cut short themselves.) False for complete files and for data of any other kind, which is left to the
 // readers. Header values of any size are safe (sizes are compared, never multiplied out).
 bool IsPictureCutShort(QByteArrayView data);
+
+// The image reader's name of the format that the first bytes of `data` announce, for the formats
+// above ("bmp", "jpeg", "png", "gif", "ico", "cur", "xbm"); empty for any other.
+QByteArray PictureFormat(QByteArrayView data);
 
 } // namespace kalmora::platform

@@ -37,6 +37,10 @@ void PresetDesktopWidgetStates(QWidget *window)
     const xcb_window_t native = x11::NativeWindow(window);
     if (!connection || !native)
         return;
+    // Every atom the desktop-widget behaviour uses, asked together: one round trip instead of one each.
+    x11::FetchAtoms(connection,
+        { "_NET_WM_STATE", kDesktopWidgetStates[0], kDesktopWidgetStates[1], kDesktopWidgetStates[2], "_NET_WM_DESKTOP",
+            "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW" });
     const xcb_atom_t stateProperty = x11::Atom(connection, "_NET_WM_STATE");
     QList<xcb_atom_t> states = x11::AtomList(connection, native, stateProperty);
     for (const char *name : kDesktopWidgetStates) {

@@ -1,10 +1,14 @@
 #include "platform/x11_client.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace kalmora::platform::x11
 {
@@ -23,13 +27,65 @@ xcb_window_t Root(xcb_connection_t *connection)
     return screen ? screen->root : 0;
 }
 
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+namespace
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+
+// The atoms asked so far, for one connection: an atom stays the same as long as the server runs.
+struct AtomCache {
+    xcb_connection_t *connection = nullptr;
+    QHash<QByteArray, xcb_atom_t> atoms;
+};
+
+AtomCache &Cache(xcb_connection_t *connection)
+{
+    static AtomCache cache;
+    if (cache.connection != connection) {
+        cache.connection = connection;
+        cache.atoms.clear();
+    }
+    return cache;
+}
+
+xcb_atom_t Keep(AtomCache &cache, const char *name, xcb_intern_atom_cookie_t cookie)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(cache.connection, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        cache.atoms.insert(QByteArray(name), atom);
     return atom;
+}
+
+xcb_intern_atom_cookie_t Ask(xcb_connection_t *connection, const char *name)
+{
+    return xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+}
+
+} // namespace
+
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    if (!connection)
+        return XCB_ATOM_NONE;
+    AtomCache &cache = Cache(connection);
+    const auto known = cache.atoms.constFind(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
+    if (known != cache.atoms.cend())
+        return *known;
+    return Keep(cache, name, Ask(connection, name));
+}
+
+void FetchAtoms(xcb_connection_t *connection, std::initializer_list<const char *> names)
+{
+    if (!connection)
+        return;
+    AtomCache &cache = Cache(connection);
+    QVarLengthArray<std::pair<const char *, xcb_intern_atom_cookie_t>, 16> asked;
+    for (const char *name : names) {
+        if (!cache.atoms.contains(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))))
+            asked.append({ name, Ask(connection, name) });
+    }
+    for (const auto &[name, cookie] : asked)
+        Keep(cache, name, cookie);
 }
 
 xcb_window_t NativeWindow(QWidget *window)

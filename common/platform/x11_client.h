@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <cstdint>
+#include <initializer_list>
 #include <xcb/xcb.h>
 
 class QWidget;
@@ -21,8 +22,13 @@ xcb_connection_t *Connection();
 // The root window of the default screen (0 without a connection).
 xcb_window_t Root(xcb_connection_t *connection);
 
-// The atom of `name`, made when missing; XCB_ATOM_NONE on failure.
+// The atom of `name`, made when missing; XCB_ATOM_NONE on failure. Each name is asked of the server
+// once per process (a round trip) and kept.
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name);
+
+// Asks for the atoms of all `names` not known yet in one round trip, so that the Atom() calls that
+// follow need none.
+void FetchAtoms(xcb_connection_t *connection, std::initializer_list<const char *> names);
 
 // The native window of `window`, made when it has none yet; 0 off X11.
 xcb_window_t NativeWindow(QWidget *window);
