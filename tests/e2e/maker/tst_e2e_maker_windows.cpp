@@ -263,6 +263,17 @@ void TestE2eMakerWindows::photoNamedOnTheCommandLineOpens()
     const MakerWindows after = CurrentWindows(session, second->processId());
     QVERIFY(after.main);
     QCOMPARE(WindowName(session, after.main), QStringLiteral("かるもら～"));
+    session.endPrograms();
+
+    // A toolkit option before the photo: the toolkit takes it, and the photo still opens.
+    QProcess *third = session.launch(
+        folder.programPath("KALMORAM"), { "-style", "Fusion", "photo.jpg" }, folder.filePath("photos"));
+    QVERIFY(third);
+    QVERIFY2(WaitUntil([&] {
+        const MakerWindows w = CurrentWindows(session, third->processId());
+        return w.main && WindowName(session, w.main) == path;
+    }),
+        "the photo after a toolkit option was not opened");
 }
 
 QTEST_GUILESS_MAIN(TestE2eMakerWindows)
