@@ -1,10 +1,18 @@
-// Which starts count as the same viewer: the socket and lock name of an application folder.
+// Which starts count as the same viewer (the socket and lock name of an application folder), and a
+// later start reaching the running viewer through the socket.
 #include "viewer/single_instance.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using kalmora::viewer::SingleInstance;
 
@@ -29,6 +37,50 @@ private slots:
         // A socket name, not a path: no separators, short enough for any socket path.
         QVERIFY(!name.contains(QLatin1Char('/')));
         QVERIFY(name.size() < 64);
+    }
+
+    // A later start of the same folder (here on a thread, as it blocks while it waits for the
+    // answer) is told to end, and the running viewer hears of it; the socket is the user's alone.
+    // A socket file left behind by a viewer that was killed is replaced.
+    void laterStartReachesTheRunningViewer_data()
+    {
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("first start") << false;
+        QTest::newRow("socket of a killed viewer left behind") << true;
+    }
+    void laterStartReachesTheRunningViewer()
+    {
+        QFETCH(bool, leftover);
+        QTemporaryDir dir;
+        const QString socketPath = QDir(QDir::tempPath()).filePath(SingleInstance::NameFor(dir.path()));
+        if (leftover) {
+            const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(socketPath);
+            qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+            QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            ::close(stale); // bound, never listened, its process gone: connecting is refused
+        }
+
+        SingleInstance running(dir.path());
+        QVERIFY(running.claim());
+        QCOMPARE(QFileInfo(socketPath).permissions()
+                & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
+        QSignalSpy startedAgain(&running, &SingleInstance::startedAgain);
+
+        bool laterClaimed = true;
+        QThread *later = QThread::create([&] {
+            SingleInstance again(dir.path() + QStringLiteral("/."));
+            laterClaimed = again.claim();
+        });
+        later->start();
+        QVERIFY(startedAgain.wait(5000));
+        QVERIFY(later->wait(5000));
+        delete later;
+        QVERIFY(!laterClaimed);
+        QCOMPARE(startedAgain.size(), 1);
     }
 };
 
