@@ -1,4 +1,5 @@
 #include "calendar/shown_holidays.h"
+#include "early_jpeg.h"
 #include "frm_main.h"
 #include "image_loading.h"
 #include "platform/data_folder.h"
@@ -15,52 +16,37 @@
 #include <future>
 #include <utility>
 
-namespace
-{
-
-using Decoded = std::pair<QImage, QString>;
-
-std::future<Decoded> StartDecoding(const QString &picture)
-{
-    return std::async(std::launch::async, [picture] {
-        QString error;
-        QImage image = kalmora::maker::ReadInputImage(picture, &error);
-        return Decoded { std::move(image), std::move(error) };
-    });
-}
-
-// The picture named on the command line as it stands before the toolkit takes its own options out
-// of it: only a first argument that is not an option can be the picture.
-QString PictureBeforeToolkit(int argc, char *argv[])
-{
-    if (argc < 2 || argv[1][0] == '-')
-        return {};
-    return kalmora::maker::StartupImagePath(
-        { QString::fromLocal8Bit(argv[0]), QString::fromLocal8Bit(argv[1]) }, QDir::currentPath());
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     kalmora::platform::PreferX11OnWayland();
-    kalmora::platform::ConfigureImageReading();
     // A picture named on the command line is opened as the open command opens the one chosen
     // (further arguments are ignored). Decoding a photo takes longer than starting the toolkit and
-    // building the windows together, so it starts before either, on a thread of its own.
-    const QString early = PictureBeforeToolkit(argc, argv);
-    std::future<Decoded> decoding;
-    if (!early.isEmpty())
-        decoding = StartDecoding(early);
+    // building the windows together, so a JPEG starts decoding before either (see early_jpeg.h).
+    // Only a first argument that is not an option can be the picture: the toolkit takes its own
+    // options (-style, -platform, ...) out of the arguments when it starts.
+    kalmora::maker::EarlyJpeg early(argc >= 2 && argv[1][0] != '-' ? argv[1] : "");
     QApplication app(argc, argv);
     kalmora::platform::InstallToolkitTranslations(app);
-    // The toolkit's own options (-style, -platform, ...) are gone from the arguments now; when they
-    // came first, the picture is only known here.
-    const QString picture = kalmora::maker::StartupImagePath(QCoreApplication::arguments(), QDir::currentPath());
-    if (picture != early) {
-        if (decoding.valid())
-            decoding.wait();
-        decoding = picture.isEmpty() ? std::future<Decoded>() : StartDecoding(picture);
+    kalmora::platform::ConfigureImageReading();
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString picture = kalmora::maker::StartupImagePath(arguments, QDir::currentPath());
+    const bool earlyIsPicture = !early.path().empty()
+        && kalmora::maker::StartupImagePath(
+               { arguments.value(0), QString::fromLocal8Bit(early.path().c_str()) }, QDir::currentPath())
+            == picture;
+    // The rest of the reading (or all of it, where the early decoding could not do it) on a thread
+    // of its own while the windows are built.
+    std::future<std::pair<QImage, QString>> decoding;
+    if (!picture.isEmpty()) {
+        decoding = std::async(std::launch::async, [picture, earlyIsPicture, &early] {
+            QImage image = early.take();
+            // The same checks as for any picture; the pixels are the reader's own.
+            if (earlyIsPicture && !image.isNull() && kalmora::platform::IsImageFileReadableUpright(picture))
+                return std::pair { std::move(image), QString() };
+            QString error;
+            image = kalmora::maker::ReadInputImage(picture, &error);
+            return std::pair { std::move(image), std::move(error) };
+        });
     }
     kalmora::platform::InstallFontSubstitutions();
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Maker);

@@ -16,13 +16,18 @@ void ConfigureImageReading()
     QImageReader::setAllocationLimit(kImageAllocationLimitMiB);
 }
 
-QImage ReadImageFile(const QString &path, QString *error)
+namespace
+{
+
+// Everything ReadImageFile checks before decoding, and the reader set up for the file. False (with
+// `error` set) when the file is refused.
+bool PrepareReader(const QString &path, QImageReader &reader, QString *error)
 {
     const auto fail = [error, &path](const QString &description) {
         qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
         if (error)
             *error = description;
-        return QImage();
+        return false;
     };
 
     // The reader's own texts say little about these cases ("Unknown error" for a folder).
@@ -51,7 +56,8 @@ QImage ReadImageFile(const QString &path, QString *error)
     // and a damaged one is not handed to the reader its name suggests. The usual formats are told
     // by their first bytes above; for any other the reader asks each of its formats in turn, which
     // loads every image plugin there is.
-    QImageReader reader(path, format);
+    reader.setFileName(path);
+    reader.setFormat(format);
     reader.setDecideFormatFromContent(format.isEmpty());
     reader.setAutoTransform(true);
     // The size is known from the header alone: refuse what cannot be held before decoding starts.
@@ -61,10 +67,30 @@ QImage ReadImageFile(const QString &path, QString *error)
         if (bytes > qint64(kImageAllocationLimitMiB) * 1024 * 1024)
             return fail(texts::kPictureTooLarge.arg(size.width()).arg(size.height()));
     }
+    return true;
+}
+
+} // namespace
+
+QImage ReadImageFile(const QString &path, QString *error)
+{
+    QImageReader reader;
+    if (!PrepareReader(path, reader, error))
+        return QImage();
     QImage image = reader.read();
-    if (image.isNull())
-        return fail(texts::kPictureUnreadable.arg(reader.errorString()));
+    if (image.isNull()) {
+        const QString description = texts::kPictureUnreadable.arg(reader.errorString());
+        qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
+        if (error)
+            *error = description;
+    }
     return image;
+}
+
+bool IsImageFileReadableUpright(const QString &path)
+{
+    QImageReader reader;
+    return PrepareReader(path, reader, nullptr) && reader.transformation() == QImageIOHandler::TransformationNone;
 }
 
 } // namespace kalmora::platform

@@ -24,4 +24,9 @@ void ConfigureImageReading();
 // user: a missing file, a folder, an empty file, an unknown format, damaged or oversized contents.
 QImage ReadImageFile(const QString &path, QString *error);
 
+// Whether ReadImageFile would accept the file at `path` (every check it makes before decoding
+// passes) and the file needs no turning: a picture decoded by other means is then the same as
+// ReadImageFile's. Reads the header only.
+bool IsImageFileReadableUpright(const QString &path);
+
 } // namespace kalmora::platform
