@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,20 +109,18 @@ int ConnectBefore(const sockaddr_un &address, const QDeadlineTimer &deadline)
 SingleInstance::SingleInstance(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_name(NameFor(appDir))
-    , m_lock(LockPath(m_name))
 {
-    // The lock is held as long as the viewer runs, weeks perhaps: it is never stale by age, only
-    // when its process is gone.
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_listener < 0)
-        return;
-    ::close(m_listener);
-    // Still holding the lock: the socket file is this viewer's.
-    ::unlink(QFile::encodeName(m_socketPath).constData());
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        // Still holding the lock: the socket file is this viewer's.
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+    if (m_lock >= 0)
+        ::close(m_lock); // and with it the lock
 }
 
 QString SingleInstance::NameFor(const QString &appDir)
@@ -133,12 +133,20 @@ QString SingleInstance::NameFor(const QString &appDir)
 
 bool SingleInstance::claim()
 {
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() == QLockFile::LockFailedError) {
-            tellRunningViewer();
-            return false;
-        }
+    // Not a link: in a temporary folder others write to, a link planted under the name would lead
+    // elsewhere.
+    m_lock = ::open(
+        QFile::encodeName(LockPath(m_name)).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (m_lock < 0)
         return true; // no lock file can be made (a read-only temporary folder): run alone
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(m_lock);
+        m_lock = -1;
+        if (!held)
+            return true; // locks not supported there: run alone
+        tellRunningViewer();
+        return false;
     }
     if (!listen())
         qWarning("KALMORAV: later starts cannot reach this viewer: %s", std::strerror(errno));

@@ -4,14 +4,14 @@
 // tells the running viewer through the socket and ends. A viewer of another folder uses other names
 // and runs on its own.
 //
-// Nothing is polled: the running viewer hears of a later start from the socket. A viewer that ended
-// without tidying up (a crash, a kill) leaves a lock of a process that no longer runs, which the
-// next start takes over, and a socket file, which it replaces.
+// Nothing is polled: the running viewer hears of a later start from the socket. The lock is the
+// kernel's (flock on the lock file), so it ends with the process however the process ends; a
+// viewer that ended without tidying up (a crash, a kill, the end of the session) leaves only the
+// socket file, which the next viewer replaces.
 //
 // The socket is a plain Unix-domain stream socket watched by the event loop: the toolkit's network
 // module would cost every start the loading of a dozen libraries for these few bytes.
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -44,7 +44,7 @@ private:
     bool tellRunningViewer() const;
 
     QString m_name;
-    QLockFile m_lock;
+    int m_lock = -1;
     int m_listener = -1;
     QString m_socketPath;
 };

@@ -46,7 +46,7 @@ private slots:
     {
         QTest::addColumn<bool>("leftover");
         QTest::newRow("first start") << false;
-        QTest::newRow("socket of a killed viewer left behind") << true;
+        QTest::newRow("socket and lock file of a killed viewer left behind") << true;
     }
     void laterStartReachesTheRunningViewer()
     {
@@ -61,6 +61,10 @@ private slots:
             qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
             QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
             ::close(stale); // bound, never listened, its process gone: connecting is refused
+            // The lock file stays too (with whatever an older viewer wrote into it); nobody holds it.
+            QFile lock(socketPath + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("4711\nanother-host\nKALMORAV\n");
         }
 
         SingleInstance running(dir.path());
