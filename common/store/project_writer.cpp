@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalmora::store
@@ -42,6 +43,22 @@ QByteArray Native(const QString &path)
 QString SystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Makes `folder` and the missing folders above it. When one cannot be made, the system's reason
+// for that one (a read-only disk, no permission), not the "no such file" the writes into the
+// missing folder would give later.
+bool MakeFolders(const QString &folder, QString *detail)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !MakeFolders(parent, detail))
+        return false;
+    if (::mkdir(Native(folder).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(folder).isDir()))
+        return true;
+    *detail = SystemError();
+    return false;
 }
 
 bool Fail(ProjectWriteFailure *failure, ProjectWriteFailure::What what, const QString &path, const QString &detail)
@@ -295,8 +312,11 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
 bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
     const QImage &picture, ProjectWriteFailure *failure)
 {
-    QDir().mkpath(ProjectFolder(appDir));
-    QDir().mkpath(PictureFolder(appDir));
+    QString detail;
+    if (!MakeFolders(ProjectFolder(appDir), &detail))
+        return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), detail);
+    if (!MakeFolders(PictureFolder(appDir), &detail))
+        return Fail(failure, What::Picture, PictureFilePath(appDir, name), detail);
     if (!IsProjectName(name))
         return Fail(failure, What::ProjectFile, ProjectFilePath(appDir, name), QString());
 

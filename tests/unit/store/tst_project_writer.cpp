@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,6 +36,7 @@ private slots:
     void secondRenameFailing_data();
     void secondRenameFailing();
     void readOnlyProjectIsKept();
+    void folderThatCannotBeMadeSaysWhy();
     void leftoversOfKilledRegistrationsRemoved();
     void killBetweenTheRenamesIsRepaired();
     void recreationAgainstPositionWrites();
@@ -213,6 +216,26 @@ void ProjectWriterTest::readOnlyProjectIsKept()
     QCOMPARE(ReadAll(store::PictureFilePath(app.path(), "cal")), pictureBefore);
     QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.cpj" });
     QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden), QStringList { "cal.bmp" });
+}
+
+// An application folder that cannot be made (its parent not the user's to write in): the reason
+// the user reads is the system's for that folder, not "no such file" for the project file that
+// could not be written into it afterwards.
+void ProjectWriterTest::folderThatCannotBeMadeSaysWhy()
+{
+    QTemporaryDir parent;
+    QVERIFY(kalmora::test::GiveToOrdinaryUser(parent.path()));
+    QVERIFY(QFile::setPermissions(parent.path(),
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString appDir = parent.filePath("app");
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    QVERIFY(kalmora::test::RunAsOrdinaryUser([&] {
+        store::ProjectWriteFailure failure;
+        return !WriteCalendarProject(appDir, "cal", Sample(), Picture(QSize(16, 16), Qt::green), &failure)
+            && failure.what == store::ProjectWriteFailure::What::ProjectFile && failure.detail == denied
+            && failure.path == QDir::toNativeSeparators(store::ProjectFilePath(appDir, "cal"));
+    }));
+    QVERIFY(!QFileInfo::exists(appDir));
 }
 
 // What registrations killed before their renames left is removed by the next one; what a
