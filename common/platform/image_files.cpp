@@ -19,16 +19,19 @@ void ConfigureImageReading()
 namespace
 {
 
+bool Refuse(const QString &path, const QString &description, QString *error)
+{
+    qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
+    if (error)
+        *error = description;
+    return false;
+}
+
 // Everything ReadImageFile checks before decoding, and the reader set up for the file. False (with
 // `error` set) when the file is refused.
 bool PrepareReader(const QString &path, QImageReader &reader, QString *error)
 {
-    const auto fail = [error, &path](const QString &description) {
-        qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
-        if (error)
-            *error = description;
-        return false;
-    };
+    const auto fail = [error, &path](const QString &description) { return Refuse(path, description, error); };
 
     // The reader's own texts say little about these cases ("Unknown error" for a folder).
     const QFileInfo info(path);
@@ -78,12 +81,8 @@ QImage ReadImageFile(const QString &path, QString *error)
     if (!PrepareReader(path, reader, error))
         return QImage();
     QImage image = reader.read();
-    if (image.isNull()) {
-        const QString description = texts::kPictureUnreadable.arg(reader.errorString());
-        qCWarning(lcPlatform, "could not read the picture %s: %s", qPrintable(path), qPrintable(description));
-        if (error)
-            *error = description;
-    }
+    if (image.isNull())
+        Refuse(path, texts::kPictureUnreadable.arg(reader.errorString()), error);
     return image;
 }
 
