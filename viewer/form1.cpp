@@ -395,6 +395,8 @@ void Form1::mousePressEvent(QMouseEvent *event)
     }
     if (m_menu->mFIX()->isChecked())
         return;
+    // From here on the window is the user's: a placement of ours still settling is over.
+    m_placedHere = false;
     if (event->button() == Qt::LeftButton && platform::StartSystemMove(this, event->globalPosition().toPoint())) {
         // The window manager moves the window until the button goes up and then lets go of the
         // pointer, which nothing may tell this window: the place is stored once the window is at rest.

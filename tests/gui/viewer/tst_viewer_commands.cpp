@@ -350,6 +350,17 @@ private slots:
             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&form, &hover);
         QCOMPARE(form.pos(), QPoint(300, 200));
+
+        // A drag right after a placement of ours, before that placement has settled, is the user's.
+        form.PlaceViewerWindow();
+        QVERIFY(restCheck->isActive());
+        const QPoint from = form.mapToGlobal(grip);
+        QTest::mousePress(&form, Qt::LeftButton, {}, grip);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(10, 10)), QPointF(from + QPoint(10, 10)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &drag);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, grip);
+        QTRY_COMPARE(stored(), QPoint(150, 1650)); // placed at 0, 100 again, then dragged
     }
 
     void rightPressOpensTheMenuEvenWhenFixed()
