@@ -7,7 +7,7 @@ kalmora_packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont fonts-liberation qt6-translations-l10n
-  xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq faketime
+  xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox jwm fvwm3 xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq faketime
   libxdamage-dev
   desktop-file-utils appstream dpkg-dev file
   python3 clang-format-14 clang-tidy-14 librsvg2-bin

@@ -10,6 +10,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/owner_stacking.h"
 #include "platform/screens.h"
+#include "platform/session_platform.h"
 #include "selection_outline.h"
 #include "shapes/shape_region.h"
 #include "store/app_files.h"
@@ -364,12 +365,15 @@ void frmMain::closeEvent(QCloseEvent *event)
         m_unloading = true;
         CloseVersionDialog();
         m_sub->Unload();
-        const auto &tpp = m_context.tpp;
-        const QRect outer = frameGeometry();
-        store::WriteIni(m_context.appDir, store::ini::MakerLeft, QString::number(outer.x() * tpp.x));
-        store::WriteIni(m_context.appDir, store::ini::MakerTop, QString::number(outer.y() * tpp.y));
-        store::WriteIni(m_context.appDir, store::ini::MakerWidth, QString::number(outer.width() * tpp.x));
-        store::WriteIni(m_context.appDir, store::ini::MakerHeight, QString::number(outer.height() * tpp.y));
+        // Where the window system does not say where windows are, the placement stored stays.
+        if (platform::WindowPlacesKnown()) {
+            const auto &tpp = m_context.tpp;
+            const QRect outer = frameGeometry();
+            store::WriteIni(m_context.appDir, store::ini::MakerLeft, QString::number(outer.x() * tpp.x));
+            store::WriteIni(m_context.appDir, store::ini::MakerTop, QString::number(outer.y() * tpp.y));
+            store::WriteIni(m_context.appDir, store::ini::MakerWidth, QString::number(outer.width() * tpp.x));
+            store::WriteIni(m_context.appDir, store::ini::MakerHeight, QString::number(outer.height() * tpp.y));
+        }
     }
     event->accept();
 }

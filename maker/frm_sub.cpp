@@ -9,6 +9,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/numbers.h"
 #include "platform/screens.h"
+#include "platform/session_platform.h"
 #include "preview_box.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
@@ -337,10 +338,13 @@ void frmSub::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const auto &tpp = m_context.tpp;
-    const QPoint topLeft = frameGeometry().topLeft();
-    store::WriteIni(m_context.appDir, store::ini::SettingsLeft, QString::number(topLeft.x() * tpp.x));
-    store::WriteIni(m_context.appDir, store::ini::SettingsTop, QString::number(topLeft.y() * tpp.y));
+    // Where the window system does not say where windows are, the place stored stays.
+    if (platform::WindowPlacesKnown()) {
+        const auto &tpp = m_context.tpp;
+        const QPoint topLeft = frameGeometry().topLeft();
+        store::WriteIni(m_context.appDir, store::ini::SettingsLeft, QString::number(topLeft.x() * tpp.x));
+        store::WriteIni(m_context.appDir, store::ini::SettingsTop, QString::number(topLeft.y() * tpp.y));
+    }
     hide();
 }
 

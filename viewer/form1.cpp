@@ -11,6 +11,7 @@
 #include "platform/move_loop.h"
 #include "platform/screen_placement.h"
 #include "platform/screens.h"
+#include "platform/session_platform.h"
 #include "platform/window_stacking.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
@@ -32,6 +33,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
@@ -43,8 +45,12 @@ namespace
 {
 
 constexpr int kCalendarFontSize = 7;
-// How often a running move is looked at: the place is stored this soon after the release.
-constexpr int kMoveWatchMs = 25;
+// How long the window must have stayed put for its place to count as where it came to rest.
+constexpr int kRestMs = 400;
+// How long a move loop that seems to go on (the button still down) is waited for after the
+// window's last move before the place is taken anyway: some window managers (through XWayland)
+// never let the release be seen.
+constexpr int kRestBoundMs = 2000;
 // How long the screens must have stayed unchanged before a calendar off them is brought back.
 constexpr int kScreensSettleMs = 300;
 // How long a second start brings the calendar in front of other windows.
@@ -54,14 +60,17 @@ constexpr int kShownInFrontMs = 3000;
 
 Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dialogs &dialogs,
     const platform::TwipsPerPixel &tpp, QWidget *parent)
-    // A tool window gets neither a taskbar button nor a place in the window switcher; without a frame
-    // the window manager draws no decoration. Start at the bottom, where Load() puts it by default.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
+    // An ordinary window: every window manager and compositor lets the user move one (a tool
+    // window is not movable on some). The taskbar and the window switcher leave it out by the
+    // states it is shown with (platform::ShowAsDesktopWidget); without a frame the window manager
+    // draws no decoration. Start at the bottom, where Load() puts it by default.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
     , m_appDir(appDir)
     , m_clock(clock)
     , m_dialogs(dialogs)
     , m_tpp(tpp)
     , m_menu(std::make_unique<frmMenu>())
+    , m_placesKnown(platform::WindowPlacesKnown())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::ProgramName());
@@ -84,9 +93,11 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     // A desktop calendar runs for weeks: whenever the menu opens, make sure it shows the right days.
     connect(m_menu->mpop(), &QMenu::aboutToShow, this, &Form1::CheckDate);
 
-    m_moveWatch = new QTimer(this);
-    m_moveWatch->setInterval(kMoveWatchMs);
-    connect(m_moveWatch, &QTimer::timeout, this, &Form1::watchMove);
+    m_restCheck = new QTimer(this);
+    m_restCheck->setObjectName(QStringLiteral("restCheck"));
+    m_restCheck->setSingleShot(true);
+    m_restCheck->setInterval(kRestMs);
+    connect(m_restCheck, &QTimer::timeout, this, &Form1::cameToRest);
     watchScreens();
 }
 
@@ -128,6 +139,10 @@ void Form1::Load()
         platform::SendWindowToBottom(this);
     }
 
+    // Where the window system put the window on showing it is the place nobody has moved it from.
+    if (m_placesKnown)
+        m_restCheck->start();
+
     if (!m_dayChange) {
         m_dayChange = new DayChangeNotifier(this);
         connect(m_dayChange, &DayChangeNotifier::mayHaveChanged, this, &Form1::CheckDate);
@@ -162,25 +177,37 @@ void Form1::applyShape()
     if (shape != m_project.PKA)
         qCWarning(lcViewer, "project %s has no shape %d; shown as a heart", qPrintable(m_currentProjectName),
             int(m_project.PKA));
-    shapes::SetShapeWindowSize(shape, this, m_tpp);
+    // The mask first, while the window still has its old size; the new size goes with the new place
+    // in one request (PlaceViewerWindow): a window manager may apply only the first of several.
     shapes::ApplyShapeRegion(shape, this, m_dialogs);
 }
 
 void Form1::PlaceViewerWindow()
 {
-    moveOntoScreens(QPoint(m_project.VXX, m_project.VYY));
+    const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    placeWindow(QPoint(m_project.VXX, m_project.VYY), shapes::ShapeWindowSize(shape, m_tpp));
 }
 
-void Form1::moveOntoScreens(QPoint twips)
+void Form1::placeWindow(QPoint twips, QSize size)
 {
     // A window that lies on one of several screens stays there; otherwise the single-screen rule
     // brings it onto the primary screen.
-    const QSize windowTwips(platform::TwipsX(width(), m_tpp), platform::TwipsY(height(), m_tpp));
+    const QSize windowTwips(platform::TwipsX(size.width(), m_tpp), platform::TwipsY(size.height(), m_tpp));
     const QPoint place = platform::KeepOnScreens(twips, windowTwips, platform::PrimaryScreenTwips(m_tpp),
         platform::ScreenRectsTwips(m_tpp), [](QPoint stored, QSize window, QSize screen) {
             return ViewerWindowPlace(stored.x(), stored.y(), window, screen);
         });
-    move(platform::PixelsX(place.x(), m_tpp), platform::PixelsY(place.y(), m_tpp));
+    const QPoint pixels(platform::PixelsX(place.x(), m_tpp), platform::PixelsY(place.y(), m_tpp));
+    // The place of the window's own top-left corner, the point that is stored: a window manager that
+    // draws a frame although asked for none would otherwise get the frame's place, and the calendar
+    // would creep by the frame at every start. Size and place go in one request.
+    setGeometry(QRect(pixels, size));
+    // The window system settles the move later; the place it then reports is this program's, not a
+    // user's move.
+    m_knownPlace = pixels;
+    m_placedHere = true;
+    if (isVisible() && m_placesKnown)
+        m_restCheck->start();
 }
 
 void Form1::keepOnScreens()
@@ -190,7 +217,7 @@ void Form1::keepOnScreens()
     // The window's place now, not the stored one: a calendar still on a screen stays where it is,
     // and what the project file holds is left alone (the next drag stores the new place).
     const QPoint pixels = platform::WindowPosition(this);
-    moveOntoScreens(QPoint(platform::TwipsX(pixels.x(), m_tpp), platform::TwipsY(pixels.y(), m_tpp)));
+    placeWindow(QPoint(platform::TwipsX(pixels.x(), m_tpp), platform::TwipsY(pixels.y(), m_tpp)), size());
 }
 
 void Form1::watchScreens()
@@ -219,6 +246,7 @@ void Form1::ShowFromAnotherStart()
 {
     // Whatever hid the calendar (a screen gone, shown desktop, other windows over it), it comes
     // onto a screen and in front of everything for a moment.
+    platform::LeaveShownDesktop();
     keepOnScreens();
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -286,9 +314,10 @@ void Form1::switchProject(int index)
     m_picture = picture;
     m_project = store::ReadProjectSettings(m_appDir, m_currentProjectName);
     applyShape();
-    // The calendar moves to the new place but keeps its month, colours and today boxes until a
-    // month is chosen.
-    m_labels->MoveCalendar(0, m_project.CXX, m_project.CYY);
+    // The month shown stays, drawn anew at the new project's place in its colours; a day that ended
+    // unnoticed is caught first, so that the today boxes go around today.
+    CheckDate();
+    showCalendar(m_shownMonth);
     PlaceViewerWindow();
     setUpdatesEnabled(true);
     update();
@@ -357,48 +386,118 @@ void Form1::paintEvent(QPaintEvent *)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
-    if (m_moving)
-        finishMove(); // the release that ends a move never arrived
+    if (m_drag == Drag::System)
+        endSystemMove(); // the release that ends a move never arrived
+    m_drag = Drag::None;
     if (event->button() == Qt::RightButton) {
         m_menu->mpop()->exec(event->globalPosition().toPoint());
         return;
     }
     if (m_menu->mFIX()->isChecked())
         return;
+    // From here on the window is the user's: a placement of ours still settling is over.
+    m_placedHere = false;
     if (event->button() == Qt::LeftButton && platform::StartSystemMove(this, event->globalPosition().toPoint())) {
         // The window manager moves the window until the button goes up and then lets go of the
-        // pointer, which nothing tells this window: the watch sees it and stores the place.
-        m_moving = true;
-        m_moveWatch->start();
+        // pointer, which nothing may tell this window: the place is stored once the window is at rest.
+        m_drag = Drag::System;
+        m_pressToStore = true;
+        m_lastMove.start();
+        if (m_placesKnown)
+            m_restCheck->start();
         return;
     }
-    // A press that moves nothing (middle button, or no move loop here) stores the place as it is.
+    if (event->button() == Qt::LeftButton) {
+        // No move loop here: the window follows the pointer by its way until the release.
+        m_drag = Drag::Own;
+        m_dragPointer = event->globalPosition().toPoint();
+        m_dragWindow = pos();
+    }
+    // A press stores the place as it is; a drag that follows stores the new one when it ends.
     storeWindowPosition();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_drag != Drag::Own || !(event->buttons() & Qt::LeftButton))
+        return;
+    // Only the place changes: a move by the pointer's way, not a placement of the program's own.
+    move(m_dragWindow + event->globalPosition().toPoint() - m_dragPointer);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_moving && event->button() == Qt::LeftButton)
-        finishMove();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_drag == Drag::System) {
+        // A quick click the window manager never took over, or one that reached us after all.
+        endSystemMove();
+        storeWindowPosition();
+    } else if (m_drag == Drag::Own) {
+        // The press stored the place; a new one is stored once the window is at rest there.
+        m_drag = Drag::None;
+        if (m_placesKnown)
+            m_restCheck->start();
+    }
 }
 
-void Form1::watchMove()
+void Form1::moveEvent(QMoveEvent *event)
 {
-    if (m_moving && platform::SystemMoveEnded())
-        finishMove();
+    QWidget::moveEvent(event);
+    if (!m_placesKnown || m_ending || !isVisible())
+        return;
+    // Moves come one after the other while the window is dragged: the place counts once they stop.
+    m_lastMove.start();
+    m_restCheck->start();
 }
 
-void Form1::finishMove()
+void Form1::cameToRest()
 {
-    m_moving = false;
-    m_moveWatch->stop();
+    if (m_ending || !isVisible())
+        return;
+    // While the screens change, keepOnScreens decides where the window goes; that is no user's move.
+    if (m_screenCheck->isActive()) {
+        m_restCheck->start();
+        return;
+    }
+    if (m_drag == Drag::Own)
+        return; // the release stores
+    if (m_drag == Drag::System) {
+        // The window only paused while the button is still down; but not for ever: a loop whose end
+        // cannot be seen is over once the window has stayed put for the bound.
+        if (!platform::SystemMoveEnded() && m_lastMove.isValid() && m_lastMove.elapsed() < kRestBoundMs) {
+            m_restCheck->start();
+            return;
+        }
+        endSystemMove();
+    }
+    const QPoint place = platform::WindowPosition(this);
+    if (m_placedHere && !m_pressToStore) {
+        // Where the window system put the window for a placement of ours (it may differ from what
+        // was asked): that is the place nobody has moved it from yet.
+        m_placedHere = false;
+        m_knownPlace = place;
+        return;
+    }
+    m_placedHere = false;
+    if (m_pressToStore || place != m_knownPlace)
+        storeWindowPosition();
+}
+
+void Form1::endSystemMove()
+{
+    m_drag = Drag::None;
     platform::FinishSystemMove(this);
-    storeWindowPosition();
 }
 
 void Form1::storeWindowPosition()
 {
+    m_pressToStore = false;
+    // Where the window system cannot say where the window is, the place stored stays as it was.
+    if (!m_placesKnown)
+        return;
     const QPoint pixels = platform::WindowPosition(this);
+    m_knownPlace = pixels;
     // Into the project file as it is: a project deleted meanwhile is not brought back by this.
     store::WriteProjectPosition(
         m_appDir, m_currentProjectName, platform::TwipsX(pixels.x(), m_tpp), platform::TwipsY(pixels.y(), m_tpp));

@@ -5,10 +5,15 @@
 // How things flow: Load() is the whole start-up (shape table, favourites, the last project, shape,
 // place, calendar, month items, the two options). After it only three things act: the popup menu
 // (frmMenu reports a command, a slot here carries it out), mouse presses (the labels let presses
-// through to this window: left drags through the window manager's move loop, any press but the
-// right one stores the window's place in the project file, the right one pops the menu up), and the
-// date changing (midnight, wake-up, clock set, or found when the menu opens). Screens changing at
-// run time bring a calendar that is on none of them back by the placement rule at once.
+// through to this window: left drags through the window manager's move loop, or by moving the
+// window ourselves where the manager has none; any press but the right one stores the window's
+// place in the project file, the right one pops the menu up), the window coming to rest at a new
+// place (whoever moved it: the place is stored), and the date changing (midnight, wake-up, clock
+// set, or found when the menu opens). Screens changing at run time bring a calendar that is on none
+// of them back by the placement rule at once.
+//
+// Where the window system does not tell a program where its windows are (Wayland), no place is
+// stored: what the project holds stays for the next X11 session.
 //
 // The window has no taskbar or switcher entry, shows on every virtual desktop and does not take the
 // focus when shown. It stays in front of ordinary windows or below them as the "常に手前に表示"
@@ -19,6 +24,7 @@
 #include "ui/frm_version.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -88,6 +94,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -101,11 +109,11 @@ private:
 
     bool loadPicture(const QString &name, QPixmap *picture);
     void applyShape();
+    void placeWindow(QPoint twips, QSize size);
     void showCalendar(const QString &monthKey);
     void monthItemsFor(QDate today);
-    void watchMove();
-    void finishMove();
-    void moveOntoScreens(QPoint twips);
+    void cameToRest();
+    void endSystemMove();
     void keepOnScreens();
     void watchScreens();
     void storeWindowPosition();
@@ -118,7 +126,8 @@ private:
     std::unique_ptr<frmMenu> m_menu;
     calendar::CalendarLabels *m_labels = nullptr;
     DayChangeNotifier *m_dayChange = nullptr;
-    QTimer *m_moveWatch = nullptr;
+    QTimer *m_restCheck = nullptr;
+    QElapsedTimer m_lastMove; // since the window last moved, or a press of ours
     QTimer *m_screenCheck = nullptr;
     QPointer<ui::frm_Version> m_versionDialog;
 
@@ -127,7 +136,17 @@ private:
     QPixmap m_picture;
     QString m_shownMonth;
     QDate m_today; // the date of the last look at the clock
-    bool m_moving = false; // the window manager's move loop runs for a press of ours
+    const bool m_placesKnown;
+    // A drag of ours: the window manager's move loop, or moved here by the pointer's way.
+    enum class Drag { None, System, Own };
+    Drag m_drag = Drag::None;
+    bool m_pressToStore = false; // a press asked for the place to be stored when the window is at rest
+    QPoint m_dragPointer; // where an own drag's press was, and the window then (global pixels)
+    QPoint m_dragWindow;
+    // The place the window is at without anyone having moved it since: the last one set here, or
+    // stored. A rest elsewhere is a move of the user's (or the window manager's) and is stored.
+    QPoint m_knownPlace;
+    bool m_placedHere = false; // the next rest follows a placement of the program's own
     bool m_ending = false;
 };
 

@@ -32,7 +32,13 @@ void SendMoveResize(QWidget *window, QPoint rootPos, std::uint32_t direction)
 bool StartSystemMove(QWidget *window, QPoint globalPos)
 {
     xcb_connection_t *connection = x11::Connection();
-    if (!connection || !window->windowHandle() || !x11::WindowManagerSupports(connection, "_NET_WM_MOVERESIZE"))
+    if (!window->windowHandle())
+        return false;
+    // Off X11 the toolkit asks the window system itself (a Wayland compositor's move); it says
+    // whether that platform has such a move.
+    if (!connection)
+        return window->windowHandle()->startSystemMove();
+    if (!x11::WindowManagerSupports(connection, "_NET_WM_MOVERESIZE"))
         return false;
     // The press gave this program the pointer until the release; the window manager can only take
     // it once that grab is given up.

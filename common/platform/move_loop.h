@@ -8,10 +8,11 @@
 // window would jump by its own position).
 //
 // Nothing reaches the window when the loop ends: the window manager holds the pointer until the
-// release. Ask SystemMoveEnded now and then while a move runs (a few dozen times a second is
-// plenty), and call FinishSystemMove once it says so, or when a release does reach the window (a
-// quick click the window manager never took over). FinishSystemMove cancels a loop that is still
-// running, so no window manager goes on moving the window with the button up.
+// release, and some (through XWayland) never let the release be seen at all. So the end of a move
+// is found from the window's moves: once the window has stopped moving for a moment, ask
+// SystemMoveEnded, and call FinishSystemMove once it says so (or once a bounded wait is over), or
+// when a release does reach the window (a quick click the window manager never took over). FinishSystemMove cancels a
+// loop that is still running, so no window manager goes on moving the window with the button up.
 
 #include <QPoint>
 
@@ -21,7 +22,10 @@ namespace kalmora::platform
 {
 
 // Starts the loop for a left press at `globalPos` (the press event's global position). False when
-// the platform or the window manager has no such loop (the window then has not moved).
+// the platform or the window manager has no such loop (the window then has not moved, and a program
+// that wants it moved moves it itself, by the pointer's way). On X11 the loop is the window
+// manager's _NET_WM_MOVERESIZE, which some managers do not have; elsewhere it is the toolkit's
+// system move (a Wayland compositor's).
 bool StartSystemMove(QWidget *window, QPoint globalPos);
 
 // Whether a loop started by StartSystemMove is over: the left button is up and the window manager

@@ -15,6 +15,14 @@ QRect ToTwips(const QRect &pixels, const TwipsPerPixel &tpp)
         TwipsY(pixels.height(), tpp) };
 }
 
+// The screens of the desktop the programs' windows go on: the primary screen and those beside it in
+// one coordinate space. Separate X screens (no Xinerama) each have a desktop of their own, with
+// coordinates that overlap the others': a window on the default one can never reach them.
+QList<QScreen *> DesktopScreens(QScreen *primary)
+{
+    return primary ? primary->virtualSiblings() : QGuiApplication::screens();
+}
+
 } // namespace
 
 std::vector<QRect> ScreenRectsTwips(const TwipsPerPixel &tpp)
@@ -24,7 +32,7 @@ std::vector<QRect> ScreenRectsTwips(const TwipsPerPixel &tpp)
         QScreen *primary = QGuiApplication::primaryScreen();
         if (primary != nullptr)
             rects.push_back(ToTwips(primary->geometry(), tpp));
-        for (QScreen *screen : QGuiApplication::screens()) {
+        for (QScreen *screen : DesktopScreens(primary)) {
             if (screen != primary)
                 rects.push_back(ToTwips(screen->geometry(), tpp));
         }
@@ -50,7 +58,7 @@ std::vector<QRect> WorkAreasTwips(const TwipsPerPixel &tpp)
         };
         if (primary != nullptr)
             add(primary);
-        for (QScreen *screen : QGuiApplication::screens()) {
+        for (QScreen *screen : DesktopScreens(primary)) {
             if (screen != primary)
                 add(screen);
         }

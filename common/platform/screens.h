@@ -9,8 +9,9 @@
 namespace kalmora::platform
 {
 
-// Every screen's geometry in twips (virtual-desktop coordinates in logical pixels times `tpp`, the
-// same factor the programs use for window positions), the primary screen first. One screen of
+// Every screen of the desktop (the primary screen and those beside it, not those of another X
+// screen) in twips (virtual-desktop coordinates in logical pixels times `tpp`, the same factor the
+// programs use for window positions), the primary screen first. One screen of
 // 1024 x 768 pixels at 0, 0 when there is no GUI application or no screen.
 std::vector<QRect> ScreenRectsTwips(const TwipsPerPixel &tpp);
 

@@ -8,6 +8,7 @@
 // the user has chosen a Qt platform.
 
 #include <QByteArray>
+#include <QString>
 
 namespace kalmora::platform
 {
@@ -31,5 +32,15 @@ QByteArray PlatformForSession(const SessionEnvironment &env);
 // Sets QT_QPA_PLATFORM for this process when PlatformForSession asks for a platform. Call first in
 // main(), before the QApplication exists.
 void PreferX11OnWayland();
+
+// Whether a program on the Qt platform `platformName` learns where its windows are and can put them
+// somewhere: false on Wayland, where only the compositor knows and decides; true on X11 and on the
+// platforms without a window system (offscreen), which keep the places they are given.
+bool WindowPlacesKnown(const QString &platformName);
+
+// The same for the running application. On a desktop where places are not known, the first call
+// logs once, in Japanese, what this desktop cannot do; nothing that stores a window's place may
+// write then, so that the places stored under X11 are kept.
+bool WindowPlacesKnown();
 
 } // namespace kalmora::platform

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace kalmora::platform
 {
 namespace
@@ -104,6 +106,24 @@ void SendWindowToBottom(QWidget *window)
 {
     Restack(window, Qt::WindowStaysOnBottomHint, Qt::WindowStaysOnTopHint);
     window->lower();
+}
+
+void LeaveShownDesktop()
+{
+    xcb_connection_t *connection = x11::Connection();
+    const xcb_window_t root = x11::Root(connection);
+    if (!root)
+        return;
+    const xcb_atom_t showing = x11::Atom(connection, "_NET_SHOWING_DESKTOP");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, showing, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool shown = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
+        && *static_cast<const std::uint32_t *>(xcb_get_property_value(reply)) != 0;
+    std::free(reply);
+    if (!shown)
+        return;
+    const std::uint32_t data[5] = { 0, 0, 0, 0, 0 };
+    x11::SendToWindowManager(connection, root, showing, data);
 }
 
 bool IsWindowTopmost(const QWidget *window)

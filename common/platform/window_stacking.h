@@ -26,6 +26,10 @@ void SendWindowToBottom(QWidget *window);
 // listen to requests.
 void ShowAsDesktopWidget(QWidget *window);
 
+// Ends the window manager's "show the desktop" mode (_NET_SHOWING_DESKTOP) if it is on, so that the
+// windows it hid, ours among them, come back. Nothing when the mode is off or off X11.
+void LeaveShownDesktop();
+
 // Whether the window is kept in front of, or below, ordinary windows.
 bool IsWindowTopmost(const QWidget *window);
 bool IsWindowAtBottom(const QWidget *window);

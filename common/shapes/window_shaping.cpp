@@ -39,6 +39,15 @@ void SetShapeWindowSize(int index, QWidget *window, const platform::TwipsPerPixe
     window->resize(platform::PixelsX(widthTwips, tpp), window->height());
 }
 
+QSize ShapeWindowSize(int index, const platform::TwipsPerPixel &tpp)
+{
+    int widthTwips = 0;
+    int heightTwips = 0;
+    if (!ShapeWindowSizeTwips(index, &widthTwips, &heightTwips))
+        return {};
+    return QSize(platform::PixelsX(widthTwips, tpp), platform::PixelsY(heightTwips, tpp));
+}
+
 std::optional<QRegion> RegionFromShape(const ShapeRegion &record)
 {
     if (QString error; !CheckRegionData(record, &error)) {

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <QRegion>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,10 @@ struct ShapeRegion;
 // Sets the window's height, then its width, to the shape's size in twips; left and top stay. An
 // index outside 0..9 does nothing.
 void SetShapeWindowSize(int index, QWidget *window, const platform::TwipsPerPixel &tpp);
+
+// The window size of shape `index` in pixels; an empty size for an index outside 0..9. For a window
+// that takes its new size together with a new place, in one request.
+QSize ShapeWindowSize(int index, const platform::TwipsPerPixel &tpp);
 
 // The region of a record after checking it (header fields, count within capacity, banded order);
 // nothing when the record is not valid region data.

@@ -65,7 +65,8 @@ QStringList MissingXTools()
 
 QStringList KnownWindowManagers()
 {
-    return { QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("icewm"), QStringLiteral("fluxbox") };
+    return { QStringLiteral("openbox"), QStringLiteral("xfwm4"), QStringLiteral("icewm"), QStringLiteral("fluxbox"),
+        QStringLiteral("jwm"), QStringLiteral("fvwm3") };
 }
 
 QString WindowManagerUnderTest()

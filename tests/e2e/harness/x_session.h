@@ -30,7 +30,8 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // The X tools the harness needs that are not on this machine (empty when all are there).
 QStringList MissingXTools();
 
-// The window managers the session can start: openbox, xfwm4, icewm, fluxbox.
+// The window managers the session can start: openbox, xfwm4, icewm, fluxbox, jwm (no
+// _NET_WM_MOVERESIZE), fvwm3 (its default configuration frames even a window that asks for none).
 QStringList KnownWindowManagers();
 
 // The window manager the tests of this process run under: KALMORA_E2E_WM, or openbox.

@@ -299,6 +299,60 @@ private slots:
         dragAndCheck(kDefaultProject, QPoint(20, 10), QStringLiteral("after showing the desktop"));
     }
 
+    void secondStartWhileTheDesktopIsShownBringsItBack()
+    {
+        if (!m_session.windowManagerSupports(QStringLiteral("_NET_SHOWING_DESKTOP")))
+            QSKIP(qPrintable(m_session.windowManager() + QStringLiteral(" has no show-desktop mode")));
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        QVERIFY(m_session.showDesktop(true));
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.showingDesktop(), 5000);
+        QProcess *second = launchViewer(*m_app);
+        QVERIFY(second);
+        QVERIFY2(second->waitForFinished(10000), "the second viewer did not end");
+        QTRY_VERIFY2_WITH_TIMEOUT(m_session.isViewable(m_window), "the calendar stayed hidden", 5000);
+        QCOMPARE(place(), QPoint(100, 100));
+    }
+
+    // Two monitors side by side on one X screen, the right one smaller, as RandR describes them.
+    void calendarOnTheRightMonitorComesBackWhenItGoes()
+    {
+        // The placement does not depend on the window manager: one run is enough.
+        if (m_session.windowManager() != QLatin1String("openbox"))
+            QSKIP("placement across monitors is tested under openbox only");
+        XSession session;
+        QString error;
+        QVERIFY2(session.start(&error, QSize(1824, 768)), qPrintable(error));
+        QVERIFY(session.runTool(QStringLiteral("xrandr"),
+            { QStringLiteral("--setmonitor"), QStringLiteral("LEFT"), QStringLiteral("1024/271x768/203+0+0"),
+                QStringLiteral("screen") }));
+        QVERIFY(session.runTool(QStringLiteral("xrandr"),
+            { QStringLiteral("--setmonitor"), QStringLiteral("RIGHT"), QStringLiteral("800/212x600/159+1024+0"),
+                QStringLiteral("none") }));
+        setProject(kDefaultProject, 0, QPoint(1300, 200));
+        const auto start = [&]() -> std::pair<QProcess *, quint64> {
+            QProcess *viewer = session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
+            const std::optional<quint64> window
+                = viewer ? session.waitForViewableWindow(viewer->processId()) : std::nullopt;
+            return { viewer, window.value_or(0) };
+        };
+        auto [viewer, window] = start();
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(window).topLeft(), QPoint(1300, 200), 5000);
+
+        // The right monitor goes: back onto the left one at once (off its right edge: to the left
+        // edge; the top fits and stays); the stored place is kept for when it comes back.
+        QVERIFY(session.runTool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("RIGHT") }));
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(window).topLeft(), QPoint(0, 200), 5000);
+        QCOMPARE(storedPlace(kDefaultProject), QPoint(1300, 200));
+
+        // And the next start, still without it, opens on the left monitor too.
+        session.endPrograms();
+        std::tie(viewer, window) = start();
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(window).topLeft(), QPoint(0, 200), 5000);
+    }
+
     void screenShrinkingBringsTheCalendarBackAtOnce()
     {
         // A session of its own, whose screen can shrink under the running viewer, as when the

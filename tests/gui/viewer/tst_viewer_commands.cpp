@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,23 +138,24 @@ private slots:
         QVERIFY(form.menu()->mName(0)->isChecked() && !form.menu()->mName(1)->isChecked());
         QCOMPARE(folder.ini(QStringLiteral("LastName")), QStringLiteral("green"));
 
-        // The calendar moved by the difference of the two places, not drawn again: colours and the
-        // today boxes stay as they were, the month check marks too.
+        // The month shown is drawn anew at the new place, in the new project's colours, with the
+        // today boxes around today's number; the month check marks stay.
         QCOMPARE(labels.dayLabel(7)->pos(), sundayBefore + QPoint((2400 - 1200) / 15, (1800 - 1500) / 15));
-        QCOMPARE(TextColour(labels.dayLabel(7)), QColor(255, 0, 0));
-        QCOMPARE(labels.todayBox(1)->geometry(), boxBefore);
+        QCOMPARE(TextColour(labels.dayLabel(7)), QColor(0, 160, 0));
+        QCOMPARE(labels.todayBox(1)->geometry(), boxBefore.translated((2400 - 1200) / 15, (1800 - 1500) / 15));
         QVERIFY(form.menu()->mMM(1)->isChecked());
 
-        // Choosing a month draws in the new project's colours.
-        form.menu()->mMM(1)->trigger();
-        QCOMPARE(TextColour(labels.dayLabel(7)), QColor(0, 160, 0));
-        QVERIFY(labels.todayBox(1)->geometry() != boxBefore);
-
-        // Back to "red": its own place again.
+        // Back to "red" with next month shown: its own place, size and colours; the month stays,
+        // without today boxes.
+        form.menu()->mMM(2)->trigger();
         form.menu()->mName(1)->trigger();
         QCOMPARE(form.pos(), QPoint(100, 100));
         QCOMPARE(form.size(), QSize(256, 256));
         QCOMPARE(form.mask(), redMask);
+        QCOMPARE(labels.titleLabel(0)->text(), QStringLiteral("2004/04"));
+        QVERIFY(form.menu()->mMM(2)->isChecked());
+        QVERIFY(!labels.todayBox(0)->isVisible() && !labels.todayBox(1)->isVisible());
+        QCOMPARE(TextColour(labels.dayLabel(7)), QColor(255, 0, 0));
     }
 
     void switchToAProjectWithoutPicture()
@@ -216,7 +218,7 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.pos(), QPoint(100, 100));
         QCOMPARE(form.mask(), mask);
-        QCOMPARE(form.windowType(), Qt::Tool);
+        QCOMPARE(form.windowType(), Qt::Window);
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
 
         temae->trigger();
@@ -301,6 +303,64 @@ private slots:
         QCOMPARE(folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VXX")),
             written ? QStringLiteral("0") : QStringLiteral("-300"));
         QCOMPARE(folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VYY")), QStringLiteral("1515"));
+    }
+
+    // Where no move loop is to be had (this platform has none), a left drag moves the window by the
+    // pointer's way itself; a place the window comes to rest at is stored, whoever moved it, and a
+    // placement of the program's own is not.
+    void placeStoredWhenTheWindowComesToRest()
+    {
+        ViewerFolder folder;
+        folder.addProject(QStringLiteral("空豆商店"), Project(0, 1200, 1500, -300, 1500), Qt::darkGreen);
+        auto viewer = StartViewer(folder);
+        viewer::Form1 &form = *viewer->form;
+        const QTimer *restCheck = form.findChild<QTimer *>(QStringLiteral("restCheck"));
+        QVERIFY(restCheck);
+        const auto stored = [&] {
+            return QPoint(folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VXX")).toInt(),
+                folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VYY")).toInt());
+        };
+        // Kept on the screen at the start, but the file keeps what it held.
+        QCOMPARE(form.pos(), QPoint(0, 100));
+        QTRY_VERIFY(!restCheck->isActive());
+        QCOMPARE(stored(), QPoint(-300, 1500));
+
+        const QPoint grip(128, 128);
+        const QPoint pressed = form.mapToGlobal(grip);
+        QTest::mousePress(&form, Qt::LeftButton, {}, grip);
+        QCOMPARE(stored(), QPoint(0, 1500)); // a press stores the place as it is
+        // Each move puts the window where the pointer's way from the press says, however many
+        // moves came before (no creep from rounding or late geometry).
+        for (const QPoint way : { QPoint(5, 3), QPoint(40, 17), QPoint(-3, 60), QPoint(37, 21) }) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + way), QPointF(pressed + way), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &move);
+            QCOMPARE(form.pos(), QPoint(0, 100) + way);
+        }
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, grip);
+        QTRY_COMPARE(stored(), QPoint(37 * 15, 121 * 15));
+        QTRY_VERIFY(!restCheck->isActive()); // idle again: nothing left to wake the program
+
+        // Moved by someone else (the window manager's own move): stored once at rest.
+        form.move(300, 200);
+        QTRY_COMPARE(stored(), QPoint(4500, 3000));
+        QTRY_VERIFY(!restCheck->isActive());
+        // Plain moves without the button are no drag.
+        QMouseEvent hover(QEvent::MouseMove, QPointF(grip), QPointF(form.mapToGlobal(grip) + QPoint(50, 50)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &hover);
+        QCOMPARE(form.pos(), QPoint(300, 200));
+
+        // A drag right after a placement of ours, before that placement has settled, is the user's.
+        form.PlaceViewerWindow();
+        QVERIFY(restCheck->isActive());
+        const QPoint from = form.mapToGlobal(grip);
+        QTest::mousePress(&form, Qt::LeftButton, {}, grip);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(10, 10)), QPointF(from + QPoint(10, 10)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &drag);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, grip);
+        QTRY_COMPARE(stored(), QPoint(150, 1650)); // placed at 0, 100 again, then dragged
     }
 
     void rightPressOpensTheMenuEvenWhenFixed()

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(platform::IsWindowAtBottom(&form));
         QVERIFY(!platform::IsWindowTopmost(&form));
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(form.windowType(), Qt::Tool);
+        QCOMPARE(form.windowType(), Qt::Window);
         QVERIFY(form.testAttribute(Qt::WA_ShowWithoutActivating));
 
         const viewer::frmMenu &menu = *form.menu();

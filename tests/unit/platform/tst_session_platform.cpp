@@ -46,6 +46,22 @@ private slots:
         QCOMPARE(PlatformForSession({ qtPlatform, waylandDisplay, sessionType, display }), expected);
     }
 
+    void windowPlacesKnown_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("X11") << QStringLiteral("xcb") << true;
+        QTest::newRow("offscreen") << QStringLiteral("offscreen") << true;
+        QTest::newRow("Wayland") << QStringLiteral("wayland") << false;
+        QTest::newRow("Wayland with EGL") << QStringLiteral("wayland-egl") << false;
+    }
+    void windowPlacesKnown()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, known);
+        QCOMPARE(WindowPlacesKnown(platform), known);
+    }
+
     void setsTheEnvironmentOnlyWhenAsked()
     {
         qunsetenv("QT_QPA_PLATFORM");
