@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -88,6 +90,21 @@ QStringList WindowManagerArguments(const QString &name)
     return {};
 }
 
+// Settings a manager reads from its home folder before it starts. fluxbox snaps a window it moves
+// to the edges of the screen and of other windows within 10 pixels, so a drag would not move the
+// calendar by exactly the pointer's way; the tests turn snapping off, as a user may.
+bool WriteWindowManagerSettings(const QString &name, const QString &home)
+{
+    if (name != QLatin1String("fluxbox"))
+        return true;
+    if (!QDir(home).mkpath(QStringLiteral(".fluxbox")))
+        return false;
+    QFile init(home + QStringLiteral("/.fluxbox/init"));
+    if (!init.open(QIODevice::WriteOnly))
+        return false;
+    return init.write("session.screen0.edgeSnapThreshold: 0\n") > 0;
+}
+
 } // namespace
 
 XSession::XSession() = default;
@@ -143,6 +160,10 @@ bool XSession::start(QString *error, QSize screenSize, Screen screen)
     // The managers' chatter about missing settings and themes is no test output.
     m_windowManager->setStandardErrorFile(m_windowManagerHome.filePath(QStringLiteral("wm.log")));
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    if (!WriteWindowManagerSettings(m_windowManagerName, m_windowManagerHome.path())) {
+        *error = QStringLiteral("could not write the settings of ") + m_windowManagerName;
+        return false;
+    }
     m_windowManager->start(m_windowManagerName, WindowManagerArguments(m_windowManagerName));
     if (!m_windowManager->waitForStarted(kStartTimeoutMs)) {
         *error = m_windowManagerName + QStringLiteral(" did not start: ") + m_windowManager->errorString();
