@@ -4,12 +4,22 @@
 // Meant for a real X server with a window manager (bench/run.sh starts both); the time on the
 // clock is the figure, since most of a start-up is spent waiting for the X server and the window
 // manager. The least of several repetitions is the figure.
+//
+// ViewerMenuRounds is the viewer in use: rounds of a favourites switch and a month change through
+// the menu's items, with the private dirty memory (the pages the process wrote itself, from
+// /proc/self/smaps_rollup) after 50 and after 500 rounds as counters. A calendar runs for months:
+// after the first rounds have warmed the caches up, the memory must stay flat.
 
 #include "platform/desktop_identity.h"
 #include "platform/fonts.h"
 #include "viewer_startup.h"
 
+#include "store/app_files.h"
+#include "viewer/frm_menu.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -84,6 +94,64 @@ void FloorBareWindowWithLabelsStartup(benchmark::State &state)
     }
 }
 BENCHMARK(FloorBareWindowWithLabelsStartup)->Apply(Figure);
+
+// Sum of Private_Dirty of this process in KiB, -1 when it cannot be read.
+long PrivateDirtyKiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    long sum = -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Dirty:"))
+            sum = std::max(sum, 0L) + line.mid(14).trimmed().split(' ').value(0).toLong();
+    }
+    return sum;
+}
+
+void ViewerMenuRounds(benchmark::State &state)
+{
+    benchsupport::ViewerFolder folder;
+    // A second project to switch to: the same picture and settings under another name.
+    const QString second = QStringLiteral("二つ目");
+    if (!QFile::copy(store::ProjectFilePath(folder.path(), benchsupport::kDefaultProject),
+            store::ProjectFilePath(folder.path(), second))
+        || !QFile::copy(folder.picture(), store::PictureFilePath(folder.path(), second))) {
+        state.SkipWithError("cannot copy the second project");
+        return;
+    }
+    benchsupport::Viewer viewer;
+    if (!benchsupport::StartViewer(viewer, folder.path())) {
+        state.SkipWithError("the viewer did not start");
+        return;
+    }
+    viewer::frmMenu *menu = viewer.form->menu();
+    if (menu->mNameCount() != 2) {
+        state.SkipWithError("the favourites do not list the two projects");
+        return;
+    }
+    int round = 0;
+    const auto rounds = [&](int count) {
+        for (int end = round + count; round < end; ++round) {
+            menu->mName(round % 2)->trigger();
+            QCoreApplication::processEvents();
+            menu->mMM(round % 3)->trigger();
+            QCoreApplication::processEvents();
+        }
+    };
+    long after50 = 0;
+    long after500 = 0;
+    for (auto _ : state) {
+        rounds(50);
+        after50 = PrivateDirtyKiB();
+        rounds(450);
+        after500 = PrivateDirtyKiB();
+    }
+    state.counters["dirty_after_50_KiB"] = double(after50);
+    state.counters["dirty_after_500_KiB"] = double(after500);
+    state.counters["growth_KiB"] = double(after500 - after50);
+}
+BENCHMARK(ViewerMenuRounds)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
