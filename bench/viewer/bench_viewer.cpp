@@ -20,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -109,6 +113,34 @@ long PrivateDirtyKiB()
     return sum;
 }
 
+void Key(Qt::Key key)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &press);
+}
+
+// As a user picks an item: a right click on the calendar pops the menu up, and once it is open
+// the keys go down to submenu `submenu`, into it, down to `item` and choose it.
+void PickFromMenu(viewer::Form1 &form, int submenu, int item)
+{
+    QTimer::singleShot(0, &form, [submenu, item] {
+        for (int i = 0; i <= submenu; ++i)
+            Key(Qt::Key_Down);
+        Key(Qt::Key_Right);
+        for (int i = 0; i < item; ++i)
+            Key(Qt::Key_Down);
+        Key(Qt::Key_Return);
+    });
+    const QPoint at(20, 20);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &press);
+    QCoreApplication::processEvents();
+}
+
 void ViewerMenuRounds(benchmark::State &state)
 {
     benchsupport::ViewerFolder folder;
@@ -133,10 +165,8 @@ void ViewerMenuRounds(benchmark::State &state)
     int round = 0;
     const auto rounds = [&](int count) {
         for (int end = round + count; round < end; ++round) {
-            menu->mName(round % 2)->trigger();
-            QCoreApplication::processEvents();
-            menu->mMM(round % 3)->trigger();
-            QCoreApplication::processEvents();
+            PickFromMenu(*viewer.form, 0, round % 2); // お気に入り
+            PickFromMenu(*viewer.form, 1, round % 3); // 表示月
         }
     };
     long after50 = 0;
@@ -147,6 +177,11 @@ void ViewerMenuRounds(benchmark::State &state)
         rounds(450);
         after500 = PrivateDirtyKiB();
     }
+    // The last round picked project (round - 1) % 2 and month (round - 1) % 3.
+    const int last = round - 1;
+    if (viewer.form->CurrentProjectName() != menu->ProjectName(last % 2)
+        || viewer.form->shownMonth() != menu->mMM(last % 3)->text())
+        state.SkipWithError("the menu did not carry out the picks");
     state.counters["dirty_after_50_KiB"] = double(after50);
     state.counters["dirty_after_500_KiB"] = double(after500);
     state.counters["growth_KiB"] = double(after500 - after50);
