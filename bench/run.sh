@@ -290,6 +290,7 @@ frame_row() { # name benchmark
   }'
 }
 frame_row "maker: scale step 80 % ↔ 70 %, to the repaint (vs painting the 800 × 600 viewport once)" MakerScaleStep
+frame_row "maker: the same step with the smooth scale before the repaint, as it was (same floor)" MakerScaleStepBlocking
 frame_row "maker: shape step heart ↔ star, to the repaint (same floor)" MakerShapeStep
 frame_row "maker: background colour change, to the repaint (same floor)" MakerColourChange
 frame_row "maker: selection box moved and let go, preview composed, to the repaint (same floor)" MakerSelectionDrop

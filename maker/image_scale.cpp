@@ -1,5 +1,6 @@
 #include "image_scale.h"
 
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kalmora::maker
@@ -36,8 +37,16 @@ SmoothScaler::~SmoothScaler()
 void SmoothScaler::request(const QImage &source, QSize size)
 {
     m_wanted = Job { source, size, ++m_generation };
-    if (!m_running)
-        start();
+    if (m_running || m_startQueued)
+        return;
+    // Started from the event loop, after the repaint that shows the quick picture has been posted:
+    // the scale's threads then do not compete with that repaint for the processors.
+    m_startQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_startQueued = false;
+        if (m_wanted && !m_running)
+            start();
+    });
 }
 
 void SmoothScaler::cancel()

@@ -58,6 +58,7 @@ private:
     std::optional<Job> m_wanted;
     quint64 m_generation = 0;
     quint64 m_running = 0; // generation of the scale on the worker, 0 when none runs
+    bool m_startQueued = false;
     QFuture<QImage> m_future;
 };
 

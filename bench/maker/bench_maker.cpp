@@ -13,7 +13,8 @@
 //                                  one step of the settings dialog or the box on the big photo, up to
 //                                  the repaint that shows it, on the clock (the goal is one frame of a
 //                                  60 Hz screen, 16.7 ms), against FloorPaintViewport: painting the
-//                                  800 x 600 viewport once from the decoded photo
+//                                  800 x 600 viewport once from the decoded photo; MakerScaleStepBlocking
+//                                  is the scale step with the smooth scale made before the repaint
 //
 // The photo is made here: smooth gradients, a few soft shapes and sensor-like noise, saved as a
 // JPEG of quality 90, so that its decoding costs what a camera's picture costs. The windows are the
@@ -324,6 +325,20 @@ void MakerScaleStep(benchmark::State &state)
         state.SkipWithError("the smooth picture did not arrive");
 }
 BENCHMARK(MakerScaleStep)->Apply(Step);
+
+// The same step with the smooth scale made on the window's thread before the repaint, as a load
+// does: what a step cost before the quick picture.
+void MakerScaleStepBlocking(benchmark::State &state)
+{
+    MakerWithBox maker;
+    int round = 0;
+    for (auto _ : state) {
+        maker.window.ApplyImageScale((round++ & 1) ? 70 : 80);
+        maker.window.CopySelectionToPreview();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerScaleStepBlocking)->Apply(Step);
 
 void MakerShapeStep(benchmark::State &state)
 {
