@@ -266,7 +266,7 @@ echo "| figure | ours | floor | ratio | goal | met |"
 echo "|---|---|---|---|---|---|"
 row "maker: open a 6000 × 4000 JPEG up to the composed preview (vs one QImageReader decode)" \
   "$(ms MakerOpen/process_time)" "$(ms FloorDecode/process_time)" ms 1.25
-row "maker: ApplyImageScale 50 % (vs one smooth QImage::scaled)" \
+row "maker: ApplyImageScale 50 %, the smooth scale the worker makes after a step (vs one smooth QImage::scaled)" \
   "$(ms MakerScaleHalf/process_time)" "$(ms FloorScaleHalf/process_time)" ms 1.15
 row "maker: one mouse move drawing the box, 6000 × 4000 (vs 640 × 480)" \
   "$(us MakerDrawMove/6000/process_time)" "$(us MakerDrawMove/640/process_time)" µs 1.2 100
@@ -274,6 +274,27 @@ row "maker: one mouse move moving the box, 6000 × 4000 (vs 640 × 480)" \
   "$(us MakerBoxMove/6000/process_time)" "$(us MakerBoxMove/640/process_time)" µs 1.2 100
 row "maker: CopySelectionToPreview 3000 × 2000 → 256 × 256 (vs one smooth scale of the rectangle)" \
   "$(ms MakerPreview/process_time)" "$(ms FloorScaleRect/process_time)" ms 1.3
+# The maker's interaction steps on the big photo: the time on the clock up to the repaint, judged
+# against one frame of a 60 Hz screen; the processor time of the window's thread beside it (what
+# the step costs there, without the waits for a busy machine's other programs).
+frame_row() { # name benchmark
+  awk -v name="$1" -v real="$(figure "$work/maker.json" "$2/real_time" real ms)" \
+    -v cpu="$(figure "$work/maker.json" "$2/real_time" cpu ms)" \
+    -v floor="$(figure "$work/maker.json" FloorPaintViewport/real_time real ms)" 'BEGIN {
+    if (real == "" || floor == "" || floor + 0 <= 0) {
+      printf "| %s | — | — | — | < 16.7 ms (one frame) | no (not measured) |\n", name
+      exit
+    }
+    printf "| %s | %.2f ms (thread %.2f ms) | %.3f ms | %.1f × | < 16.7 ms (one frame) | %s |\n", name, real, cpu,
+      floor, real / floor, real < 16.7 ? "yes" : "no"
+  }'
+}
+frame_row "maker: scale step 80 % ↔ 70 %, to the repaint (vs painting the 800 × 600 viewport once)" MakerScaleStep
+frame_row "maker: the same step with the smooth scale before the repaint, as it was (same floor)" MakerScaleStepBlocking
+frame_row "maker: shape step heart ↔ star, to the repaint (same floor)" MakerShapeStep
+frame_row "maker: background colour change, to the repaint (same floor)" MakerColourChange
+frame_row "maker: selection box moved and let go, preview composed, to the repaint (same floor)" MakerSelectionDrop
+frame_row "maker: calendar moved with the preview's scroll bar, to the repaint (same floor)" MakerCalendarMove
 row "viewer: ShowCalendar, both label sets (vs setting the 100 labels directly)" \
   "$(figure "$work/calendar.json" ShowCalendarBothSets cpu us)" \
   "$(figure "$work/calendar.json" FloorSetHundredLabels cpu us)" µs 1.5
@@ -287,6 +308,20 @@ row "viewer: resident set growth by start-up (vs the bare window with the 100 la
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare-labels")" KiB 1.3
 row "viewer: resident set growth by start-up (vs the bare window without text: the fonts any text costs)" \
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare")" KiB ""
+# The viewer in use (bench_viewer's ViewerMenuRounds, median of the repetitions): private dirty
+# after 50 and after 500 rounds of a favourites switch and a month change through the menu.
+rounds_counter() { # counter
+  jq -r --arg c "$1" '.benchmarks[] | select((.run_name | startswith("ViewerMenuRounds")) and .aggregate_name == "median")
+    | .[$c]' "$work/viewer.json"
+}
+awk -v a="$(rounds_counter dirty_after_50_KiB)" -v b="$(rounds_counter dirty_after_500_KiB)" 'BEGIN {
+  if (a == "" || b == "") {
+    print "| viewer: private dirty after 500 menu rounds (vs after 50) | — | — | — | within 64 KiB | no (not measured) |"
+    exit
+  }
+  printf "| viewer: private dirty after 500 menu rounds (vs after 50) | %d KiB | %d KiB | %+d KiB | within 64 KiB | %s |\n",
+    b, a, b - a, (b - a <= 64) ? "yes" : "no"
+}'
 viewer_ticks="$(cat "$work/ticks.KALMORAV" 2>/dev/null || true)"
 viewer_switches="$(cat "$work/switches.KALMORAV" 2>/dev/null || true)"
 awk -v idle="$idle" -v t="$viewer_ticks" -v s="$viewer_switches" 'BEGIN {

@@ -5,6 +5,7 @@
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "image_holder.h"
+#include "image_scale.h"
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
@@ -109,6 +110,8 @@ void frmMain::BuildControls()
     place(m_picture1, "Picture1", 240, 330, 2475, 2235);
     m_picture1->installEventFilter(this);
     m_picture1->hide();
+    m_scaler = new SmoothScaler(this);
+    connect(m_scaler, &SmoothScaler::scaled, this, &frmMain::SmoothScaleReady);
 
     m_box1 = new SelectionOutline(m_picture1);
     place(m_box1, "Box_1", 0, 0, 2100, 2040);
@@ -260,7 +263,7 @@ void frmMain::ConnectSettingsDialog()
         // Without an image the scale waits for the next load.
         if (!m_state.ImageLoaded)
             return;
-        ApplyImageScale(scale);
+        StepImageScale(scale);
         CopySelectionToPreview();
     });
     connect(m_sub, &frmSub::coloursChanged, this, &frmMain::CopySelectionToPreview);

@@ -19,6 +19,7 @@
 #include "maker_state.h"
 #include "selection_geometry.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -37,6 +38,7 @@ class GrabArea;
 class ImageCanvas;
 class ImageHolder;
 class SelectionOutline;
+class SmoothScaler;
 
 class frmMain : public QMainWindow
 {
@@ -61,7 +63,14 @@ public:
 
     // Preview composition.
     void CopySelectionToPreview();
+    // The canvas at `scale` percent, smoothly scaled before it returns (as a load does).
     void ApplyImageScale(int scale);
+    // A scale chosen in the list: the canvas shows the new size at once from the 100 % image, the
+    // smooth picture (and the preview composed from it) follows from a worker thread.
+    void StepImageScale(int scale);
+    // The smooth picture now, waited for if it is still being made; the preview composed from it.
+    // Whatever is registered is composed from the smooth picture.
+    void FinishImageScale();
 
     // Selection box.
     void ShowSelectionStatus();
@@ -115,6 +124,10 @@ private:
     void LBox_MouseMove(float x, float y);
     void LBox_MouseUp(float x, float y);
 
+    QSize ResizeCanvas(int scale);
+    bool CanvasIsCurrent(QSize pixels) const;
+    void SmoothScaleReady(const QImage &image);
+
     void ApplySelectionStep(const SelectionStep &step);
     std::optional<QSizeF> FixedSelection() const;
     void setSelectionVisible(bool visible);
@@ -123,6 +136,17 @@ private:
     MakerContext m_context;
     MakerState m_state;
     qint64 m_canvasSourceKey = 0;
+    // What the preview's picture was last composed from.
+    struct PreviewInputs {
+        qint64 canvas = 0;
+        bool quick = false;
+        QRectF source;
+        QSize size;
+        QColor background;
+        bool operator==(const PreviewInputs &) const = default;
+    };
+    PreviewInputs m_previewInputs;
+    SmoothScaler *m_scaler = nullptr;
     bool m_unloading = false;
     bool m_placementPending = false; // placed again once the window frame is known
     bool m_subPending = false; // the settings dialog waits for this window to be shown

@@ -142,7 +142,7 @@ void frmMain::ScrollImage()
     m_picture1->move(platform::PixelsX(-m_hScroll1->value(), tpp), platform::PixelsY(-m_vScroll1->value(), tpp));
 }
 
-void frmMain::ApplyImageScale(int scale)
+QSize frmMain::ResizeCanvas(int scale)
 {
     const auto &tpp = m_context.tpp;
     const QSize twips = ScaledCanvasTwips(scale, m_state.LoadedImageWidth, m_state.LoadedImageHeight);
@@ -150,19 +150,68 @@ void frmMain::ApplyImageScale(int scale)
     m_picture1->resize(pixels);
     LayoutClientArea();
     UpdateScrollBars();
+    return pixels;
+}
 
+bool frmMain::CanvasIsCurrent(QSize pixels) const
+{
     // The canvas is redrawn from the 100 % image only when its size changed since the last redraw.
+    const QImage &source = m_bPic->picture();
+    const QSize shown = m_picture1->showsQuickScale() ? m_picture1->quickSize() : m_picture1->picture().size();
+    return shown == pixels && m_canvasSourceKey == source.cacheKey();
+}
+
+void frmMain::ApplyImageScale(int scale)
+{
+    const QSize pixels = ResizeCanvas(scale);
     const QImage &source = m_bPic->picture();
     if (source.isNull())
         return;
-    if (m_picture1->picture().size() == pixels && m_canvasSourceKey == source.cacheKey())
-        return;
-    m_picture1->setPicture({});
-    if (pixels.isEmpty())
-        return;
-    m_picture1->setPicture(
-        pixels == source.size() ? source : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (m_scaler->pending() || !CanvasIsCurrent(pixels) || m_picture1->showsQuickScale()) {
+        m_scaler->cancel();
+        m_picture1->setPicture({});
+        if (pixels.isEmpty())
+            return;
+        m_picture1->setPicture(
+            pixels == source.size() ? source : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     m_canvasSourceKey = source.cacheKey();
+}
+
+void frmMain::StepImageScale(int scale)
+{
+    const QSize pixels = ResizeCanvas(scale);
+    const QImage &source = m_bPic->picture();
+    if (source.isNull() || CanvasIsCurrent(pixels))
+        return;
+    m_canvasSourceKey = source.cacheKey();
+    if (pixels.isEmpty() || pixels == source.size()) {
+        m_scaler->cancel();
+        m_picture1->setPicture(pixels.isEmpty() ? QImage() : source);
+        return;
+    }
+    // The new size shows at once, drawn from the 100 % image; the smooth picture follows.
+    m_picture1->showScaled(source, pixels);
+    m_scaler->request(source, pixels);
+}
+
+void frmMain::FinishImageScale()
+{
+    if (!m_picture1->showsQuickScale())
+        return;
+    const QImage smooth = m_scaler->finish();
+    if (smooth.isNull() || smooth.size() != m_picture1->quickSize())
+        return;
+    m_picture1->setPicture(smooth);
+    CopySelectionToPreview();
+}
+
+void frmMain::SmoothScaleReady(const QImage &image)
+{
+    if (!m_picture1->showsQuickScale() || image.size() != m_picture1->quickSize())
+        return;
+    m_picture1->setPicture(image);
+    CopySelectionToPreview();
 }
 
 void frmMain::CopySelectionToPreview()
@@ -170,13 +219,32 @@ void frmMain::CopySelectionToPreview()
     if (!m_state.ImageLoaded)
         return;
     PreviewBox *preview = m_sub->Picture2();
-    preview->setPicture({});
     const auto &tpp = m_context.tpp;
     const TwipsRect &box = m_state.selection.box();
-    const QRectF source(
+    QRectF source(
         double(box.left) / tpp.x, double(box.top) / tpp.y, double(box.width) / tpp.x, double(box.height) / tpp.y);
-    preview->setPicture(ComposePreview(
-        m_picture1->picture(), source, preview->size(), platform::ToQColor(preview->backgroundColour())));
+    const bool quick = m_picture1->showsQuickScale();
+    const QImage &canvas = quick ? m_picture1->quickSource() : m_picture1->picture();
+    const QColor background = platform::ToQColor(preview->backgroundColour());
+
+    // The same picture again (a calendar colour changed, the box let go where it was) is not
+    // composed anew.
+    const PreviewInputs inputs { canvas.cacheKey(), quick, source, preview->size(), background };
+    if (inputs == m_previewInputs && !preview->picture().isNull())
+        return;
+    m_previewInputs = inputs;
+    preview->setPicture({});
+    if (!quick) {
+        preview->setPicture(ComposePreview(canvas, source, preview->size(), background));
+        return;
+    }
+    // While the canvas shows a quick scale, the preview is taken from the 100 % image the same
+    // way, at the nearest pixels; the smooth picture's arrival composes it smoothly.
+    const QSize shown = m_picture1->quickSize();
+    const double sx = double(canvas.width()) / shown.width();
+    const double sy = double(canvas.height()) / shown.height();
+    source = QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+    preview->setPicture(ComposePreview(canvas, source, preview->size(), background, Qt::FastTransformation));
 }
 
 } // namespace kalmora::maker

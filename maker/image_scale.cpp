@@ -1,5 +1,8 @@
 #include "image_scale.h"
 
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace kalmora::maker
 {
 
@@ -8,6 +11,87 @@ QSize ScaledCanvasTwips(int scale, int loadedWidth, int loadedHeight)
     // 64 bits: a scale times a large photo's size in twips passes the 32-bit range.
     const auto scaled = [scale](int size) { return static_cast<int>(static_cast<long long>(scale) * size / 100); };
     return QSize(scaled(loadedWidth), scaled(loadedHeight));
+}
+
+namespace
+{
+QImage SmoothScale(const QImage &source, QSize size)
+{
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+SmoothScaler::SmoothScaler(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SmoothScaler::~SmoothScaler()
+{
+    // The worker holds its own copies of the pixels; waiting only keeps a scale that nobody will
+    // see from running on after the window is gone.
+    if (m_running)
+        m_future.waitForFinished();
+}
+
+void SmoothScaler::request(const QImage &source, QSize size)
+{
+    m_wanted = Job { source, size, ++m_generation };
+    if (m_running || m_startQueued)
+        return;
+    // Started from the event loop, after the repaint that shows the quick picture has been posted:
+    // the scale's threads then do not compete with that repaint for the processors.
+    m_startQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_startQueued = false;
+        if (m_wanted && !m_running)
+            start();
+    });
+}
+
+void SmoothScaler::cancel()
+{
+    m_wanted.reset();
+}
+
+void SmoothScaler::start()
+{
+    const Job job = *m_wanted;
+    m_running = job.generation;
+    m_future = QtConcurrent::run([job] { return SmoothScale(job.source, job.size); });
+    // Back on this object's thread; dropped with the object.
+    m_future.then(this, [this, generation = job.generation](const QImage &image) { done(generation, image); });
+}
+
+void SmoothScaler::done(quint64 generation, const QImage &image)
+{
+    // finish() took this scale's result already.
+    if (generation != m_running)
+        return;
+    m_running = 0;
+    if (!m_wanted)
+        return;
+    if (m_wanted->generation != generation) {
+        start(); // the scale asked for meanwhile
+        return;
+    }
+    m_wanted.reset();
+    emit scaled(image);
+}
+
+QImage SmoothScaler::finish()
+{
+    if (!m_wanted)
+        return {};
+    const Job job = *m_wanted;
+    m_wanted.reset();
+    if (m_running == job.generation) {
+        m_future.waitForFinished();
+        m_running = 0;
+        return m_future.result();
+    }
+    // An older scale still runs: it is dropped when it ends, and this one made here.
+    return SmoothScale(job.source, job.size);
 }
 
 } // namespace kalmora::maker

@@ -6,7 +6,8 @@
 namespace kalmora::maker
 {
 
-QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destination, const QColor &background)
+QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destination, const QColor &background,
+    Qt::TransformationMode mode)
 {
     if (destination.isEmpty())
         return {};
@@ -24,8 +25,7 @@ QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destinat
             canvas.constScanLine(top) + qsizetype(left) * 4, width, height, canvas.bytesPerLine(), canvas.format());
         if (inPlace.size() == destination)
             return inPlace.convertToFormat(QImage::Format_RGB32).copy();
-        return inPlace.scaled(destination, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB32);
+        return inPlace.scaled(destination, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     }
     if (canvas.rect().contains(sourcePixels)) {
         part = canvas.copy(sourcePixels);
@@ -39,7 +39,7 @@ QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destinat
         }
     }
     if (part.size() != destination)
-        part = part.scaled(destination, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        part = part.scaled(destination, Qt::IgnoreAspectRatio, mode);
     if (part.format() != QImage::Format_RGB32)
         part = part.convertToFormat(QImage::Format_RGB32);
     return part;

@@ -14,7 +14,9 @@ namespace kalmora::maker
 // picture of `destination` pixels, stretched independently in both directions and smoothly
 // scaled (area averaging when shrinking, bilinear when enlarging). Where the source lies outside
 // the canvas the picture shows `background`. The source is at least one pixel wide and high.
-// Returns a null image for an empty destination.
-QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destination, const QColor &background);
+// Returns a null image for an empty destination. `mode` Qt::FastTransformation takes the nearest
+// pixels instead: a picture at once, whose cost depends on the destination only.
+QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destination, const QColor &background,
+    Qt::TransformationMode mode = Qt::SmoothTransformation);
 
 } // namespace kalmora::maker

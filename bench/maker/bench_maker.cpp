@@ -9,6 +9,12 @@
 //                                  the picture)
 //   MakerPreview/FloorScaleRect    compose the 256 x 256 preview from a 3000 x 2000 selection, against
 //                                  one smooth scale of that rectangle of the canvas
+//   MakerScaleStep, MakerShapeStep, MakerColourChange, MakerSelectionDrop, MakerCalendarMove
+//                                  one step of the settings dialog or the box on the big photo, up to
+//                                  the repaint that shows it, on the clock (the goal is one frame of a
+//                                  60 Hz screen, 16.7 ms), against FloorPaintViewport: painting the
+//                                  800 x 600 viewport once from the decoded photo; MakerScaleStepBlocking
+//                                  is the scale step with the smooth scale made before the repaint
 //
 // The photo is made here: smooth gradients, a few soft shapes and sensor-like noise, saved as a
 // JPEG of quality 90, so that its decoding costs what a camera's picture costs. The windows are the
@@ -24,11 +30,15 @@
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -274,6 +284,136 @@ void FloorScaleRect(benchmark::State &state)
     }
 }
 BENCHMARK(FloorScaleRect)->Apply(Figure)->Unit(benchmark::kMillisecond);
+
+// The interaction steps: what the user waits for is the time on the clock until the repaint, the
+// smooth scale on its worker thread excluded.
+void Step(benchmark::internal::Benchmark *b)
+{
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", [](const std::vector<double> &v) {
+        return *std::min_element(v.begin(), v.end());
+    });
+}
+
+// The big photo loaded and a 400 x 300 box drawn on it.
+struct MakerWithBox : Maker {
+    MakerWithBox()
+    {
+        load(pictures().photo);
+        Mouse(canvas(), QEvent::MouseButtonPress, QPoint(100, 80));
+        Mouse(canvas(), QEvent::MouseMove, QPoint(500, 380));
+        Mouse(canvas(), QEvent::MouseButtonRelease, QPoint(500, 380));
+        QCoreApplication::processEvents();
+    }
+    maker::frmSub *sub() const { return window.settingsDialog(); }
+};
+
+void MakerScaleStep(benchmark::State &state)
+{
+    MakerWithBox maker;
+    QComboBox *scales = maker.sub()->Combo4();
+    int round = 0;
+    for (auto _ : state) {
+        scales->setCurrentIndex((round++ & 1) ? 3 : 2); // 80 % and 70 %
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        // The smooth picture in and shown before the next step.
+        maker.window.FinishImageScale();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (maker.canvas()->showsQuickScale() || maker.canvas()->picture().isNull())
+        state.SkipWithError("the smooth picture did not arrive");
+}
+BENCHMARK(MakerScaleStep)->Apply(Step);
+
+// The same step with the smooth scale made on the window's thread before the repaint, as a load
+// does: what a step cost before the quick picture.
+void MakerScaleStepBlocking(benchmark::State &state)
+{
+    MakerWithBox maker;
+    int round = 0;
+    for (auto _ : state) {
+        maker.window.ApplyImageScale((round++ & 1) ? 70 : 80);
+        maker.window.CopySelectionToPreview();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerScaleStepBlocking)->Apply(Step);
+
+void MakerShapeStep(benchmark::State &state)
+{
+    MakerWithBox maker;
+    QComboBox *shapes = maker.sub()->Combo3();
+    int round = 0;
+    for (auto _ : state) {
+        shapes->setCurrentIndex((round++ & 1) ? 4 : 0); // star and heart
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerShapeStep)->Apply(Step);
+
+void MakerColourChange(benchmark::State &state)
+{
+    MakerWithBox maker;
+    auto *button = maker.sub()->findChild<QPushButton *>(QStringLiteral("Command2"));
+    if (!button) {
+        state.SkipWithError("no background colour button");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        maker.dialogs.queueColour((round++ & 1) ? 0x00ff00 : 0x0000ff);
+        button->click();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerColourChange)->Apply(Step);
+
+void MakerSelectionDrop(benchmark::State &state)
+{
+    MakerWithBox maker;
+    QWidget *grab = maker.grabArea();
+    if (!grab || !grab->isVisible()) {
+        state.SkipWithError("no grab area over the box");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        // Pressed, moved and let go: the preview is composed at the release.
+        const QPoint by = (round++ & 1) ? QPoint(-7, -5) : QPoint(7, 5);
+        Mouse(grab, QEvent::MouseButtonPress, QPoint(50, 50));
+        Mouse(grab, QEvent::MouseMove, QPoint(50, 50) + by);
+        Mouse(grab, QEvent::MouseButtonRelease, QPoint(50, 50) + by);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerSelectionDrop)->Apply(Step);
+
+void MakerCalendarMove(benchmark::State &state)
+{
+    MakerWithBox maker;
+    QScrollBar *bar = maker.sub()->HScroll1();
+    int round = 0;
+    for (auto _ : state) {
+        bar->setValue((round++ & 1) ? 900 : 1500);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MakerCalendarMove)->Apply(Step);
+
+void FloorPaintViewport(benchmark::State &state)
+{
+    const QImage photo = QImageReader(pictures().photo).read().convertToFormat(QImage::Format_RGB32);
+    QImage viewport(800, 600, QImage::Format_RGB32);
+    int round = 0;
+    for (auto _ : state) {
+        QPainter painter(&viewport);
+        painter.drawImage(0, 0, photo, (round++ & 1) ? 1000 : 1007, 900, 800, 600);
+        painter.end();
+        benchmark::DoNotOptimize(viewport.constBits());
+    }
+}
+BENCHMARK(FloorPaintViewport)->Apply(Step);
 
 } // namespace
 

@@ -4,12 +4,26 @@
 // Meant for a real X server with a window manager (bench/run.sh starts both); the time on the
 // clock is the figure, since most of a start-up is spent waiting for the X server and the window
 // manager. The least of several repetitions is the figure.
+//
+// ViewerMenuRounds is the viewer in use: rounds of a favourites switch and a month change through
+// the menu's items, with the private dirty memory (the pages the process wrote itself, from
+// /proc/self/smaps_rollup) after 50 and after 500 rounds as counters. A calendar runs for months:
+// after the first rounds have warmed the caches up, the memory must stay flat.
 
 #include "platform/desktop_identity.h"
 #include "platform/fonts.h"
 #include "viewer_startup.h"
 
+#include "store/app_files.h"
+#include "viewer/frm_menu.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -84,6 +98,95 @@ void FloorBareWindowWithLabelsStartup(benchmark::State &state)
     }
 }
 BENCHMARK(FloorBareWindowWithLabelsStartup)->Apply(Figure);
+
+// Sum of Private_Dirty of this process in KiB, -1 when it cannot be read.
+long PrivateDirtyKiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    long sum = -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Dirty:"))
+            sum = std::max(sum, 0L) + line.mid(14).trimmed().split(' ').value(0).toLong();
+    }
+    return sum;
+}
+
+void Key(Qt::Key key)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &press);
+}
+
+// As a user picks an item: a right click on the calendar pops the menu up, and once it is open
+// the keys go down to submenu `submenu`, into it, down to `item` and choose it.
+void PickFromMenu(viewer::Form1 &form, int submenu, int item)
+{
+    QTimer::singleShot(0, &form, [submenu, item] {
+        for (int i = 0; i <= submenu; ++i)
+            Key(Qt::Key_Down);
+        Key(Qt::Key_Right);
+        for (int i = 0; i < item; ++i)
+            Key(Qt::Key_Down);
+        Key(Qt::Key_Return);
+    });
+    const QPoint at(20, 20);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &press);
+    QCoreApplication::processEvents();
+}
+
+void ViewerMenuRounds(benchmark::State &state)
+{
+    benchsupport::ViewerFolder folder;
+    // A second project to switch to: the same picture and settings under another name.
+    const QString second = QStringLiteral("二つ目");
+    if (!QFile::copy(store::ProjectFilePath(folder.path(), benchsupport::kDefaultProject),
+            store::ProjectFilePath(folder.path(), second))
+        || !QFile::copy(folder.picture(), store::PictureFilePath(folder.path(), second))) {
+        state.SkipWithError("cannot copy the second project");
+        return;
+    }
+    benchsupport::Viewer viewer;
+    if (!benchsupport::StartViewer(viewer, folder.path())) {
+        state.SkipWithError("the viewer did not start");
+        return;
+    }
+    viewer::frmMenu *menu = viewer.form->menu();
+    if (menu->mNameCount() != 2) {
+        state.SkipWithError("the favourites do not list the two projects");
+        return;
+    }
+    int round = 0;
+    const auto rounds = [&](int count) {
+        for (int end = round + count; round < end; ++round) {
+            PickFromMenu(*viewer.form, 0, round % 2); // お気に入り
+            PickFromMenu(*viewer.form, 1, round % 3); // 表示月
+        }
+    };
+    long after50 = 0;
+    long after500 = 0;
+    for (auto _ : state) {
+        rounds(50);
+        after50 = PrivateDirtyKiB();
+        rounds(450);
+        after500 = PrivateDirtyKiB();
+    }
+    // The last round picked project (round - 1) % 2 and month (round - 1) % 3.
+    const int last = round - 1;
+    if (viewer.form->CurrentProjectName() != menu->ProjectName(last % 2)
+        || viewer.form->shownMonth() != menu->mMM(last % 3)->text())
+        state.SkipWithError("the menu did not carry out the picks");
+    state.counters["dirty_after_50_KiB"] = double(after50);
+    state.counters["dirty_after_500_KiB"] = double(after500);
+    state.counters["growth_KiB"] = double(after500 - after50);
+}
+BENCHMARK(ViewerMenuRounds)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

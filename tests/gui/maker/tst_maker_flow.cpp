@@ -7,6 +7,7 @@
 #include "maker_fixture.h"
 #include "platform/colour.h"
 #include "preview_box.h"
+#include "preview_composition.h"
 #include "selection_outline.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
@@ -16,7 +17,9 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QUrl>
 #include <QtTest>
@@ -54,6 +57,8 @@ private slots:
     void createRefusesUnsafeNames_data();
     void createRefusesUnsafeNames();
     void createCancelledOrWithoutImage();
+    void scaleStepsRegisterTheSmoothPicture_data();
+    void scaleStepsRegisterTheSmoothPicture();
 
 private:
     static void load(MakerFixture &maker, QSize size = QSize(400, 300));
@@ -546,6 +551,66 @@ void MakerFlowTest::createCancelledOrWithoutImage()
     // Only the two folders exist.
     QVERIFY(QDir(store::ProjectFolder(maker.app.path())).isEmpty());
     QVERIFY(QDir(store::PictureFolder(maker.app.path())).isEmpty());
+}
+
+void MakerFlowTest::scaleStepsRegisterTheSmoothPicture_data()
+{
+    // Scale list indexes chosen one after the other without the event loop running between them, as
+    // the arrow keys go through the list.
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<bool>("waitForSmooth");
+    QTest::newRow("registered at once") << QList<int> { 1, 2, 3, 5 } << false;
+    QTest::newRow("registered once the smooth picture came") << QList<int> { 4, 2, 6 } << true;
+    QTest::newRow("back to 100 % during a scale") << QList<int> { 3, 0 } << false;
+}
+
+void MakerFlowTest::scaleStepsRegisterTheSmoothPicture()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, waitForSmooth);
+    MakerFixture maker;
+    maker.start();
+    maker.setViewport(QSize(500, 400));
+    // Noise: the nearest pixels and the smooth scale differ almost everywhere.
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    QRandomGenerator noise(26);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, noise.generate() | 0xff000000u);
+    maker.window->LoadImageFile(maker.writeImage("noise.png", photo));
+    auto *canvas = maker.main<ImageCanvas>("Picture1");
+    MakerFixture::drag(canvas, QPoint(30, 40), QPoint(230, 190));
+    const QRect box(30, 40, 200, 150);
+    PreviewBox *preview = maker.sub()->Picture2();
+
+    for (int index : steps)
+        maker.sub()->Combo4()->setCurrentIndex(index);
+    const int scale = 100 - 10 * steps.last();
+    const QSize size(photo.width() * scale / 100, photo.height() * scale / 100);
+    // The new size is there at once, and so is a preview.
+    QCOMPARE(canvas->size(), size);
+    QCOMPARE(canvas->showsQuickScale(), scale != 100);
+    QCOMPARE(preview->picture().size(), preview->size());
+
+    const QImage smoothCanvas
+        = scale == 100 ? photo : photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage smoothPreview = ComposePreview(smoothCanvas, box, preview->size(), Qt::white);
+    if (waitForSmooth) {
+        QTRY_VERIFY(!canvas->showsQuickScale());
+        QCOMPARE(canvas->picture(), smoothCanvas);
+        QCOMPARE(preview->picture(), smoothPreview);
+    }
+
+    Create(maker, QStringLiteral("scaled"));
+    QCOMPARE(maker.dialogs.messages(), QStringList { QStringLiteral("作成完了しました。") });
+    QImage expected(preview->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter(&expected).drawImage(0, 0, smoothPreview);
+    QCOMPARE(
+        QImage(store::PictureFilePath(maker.app.path(), "scaled")).convertToFormat(QImage::Format_RGB32), expected);
+    // The canvas holds the smooth picture from then on.
+    QCOMPARE(canvas->picture(), smoothCanvas);
+    QVERIFY(!canvas->showsQuickScale());
 }
 
 QTEST_MAIN(MakerFlowTest)

@@ -374,8 +374,17 @@ void MakerWindowsTest::scaleListRedrawsImage()
     QCOMPARE(canvas->picture().pixel(240, 190), qRgb(255, 0, 0));
     QCOMPARE(canvas->picture().pixel(260, 210), qRgb(255, 255, 0));
 
+    // A step in the list draws the new size at once from the 100 % image, the smooth picture
+    // follows.
     maker.sub()->Combo4()->setCurrentIndex(9);
     QCOMPARE(canvas->size(), QSize(100, 80));
+    const QImage quick = canvas->grab().toImage();
+    QCOMPARE(quick.pixel(45, 35), qRgb(255, 0, 0));
+    QCOMPARE(quick.pixel(55, 45), qRgb(255, 255, 0));
+    QCOMPARE(quick.pixel(99, 0), qRgb(0, 255, 0));
+    QTRY_VERIFY(!canvas->showsQuickScale());
+    QCOMPARE(canvas->picture().size(), QSize(100, 80));
+    QCOMPARE(canvas->picture().pixel(45, 35), qRgb(255, 0, 0));
     maker.sub()->Combo4()->setCurrentIndex(0);
     QCOMPARE(canvas->size(), QSize(1000, 800));
     QCOMPARE(canvas->picture().pixel(499, 399), qRgb(255, 0, 0));
