@@ -39,8 +39,10 @@ QString ProjectNameProblem(const QString &name)
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name[i].unicode();
-        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(name[i], name[++i]);
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
         // A lone surrogate is no character at all and has no UTF-8 form either.
         const bool invisible = IsInvisible(c) || QChar::isSurrogate(c);
         if (invisible || (c < 0x10000 && forbidden.contains(QChar(char16_t(c))))) {

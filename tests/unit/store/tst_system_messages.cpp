@@ -107,6 +107,7 @@ void SystemMessagesTest::unreadablePhoto()
     const QString path = folder.filePath("secret.png");
     QVERIFY(Photo(QSize(32, 32)).save(path));
     QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+    QVERIFY(kalmora::test::GiveToOrdinaryUser(folder.path()));
     const QString denied = platform::SystemErrorText(EACCES);
     QVERIFY(kalmora::test::RunAsOrdinaryUser([&] {
         QString error;
