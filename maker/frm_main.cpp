@@ -264,8 +264,7 @@ void frmMain::changeEvent(QEvent *event)
     const bool back = event->type() == QEvent::WindowStateChange && !isMinimized()
         && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
     // A modal box or dialog is left on top.
-    if (back && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
-        && !QApplication::activeModalWidget()) {
+    if (back && m_sub && !m_unloading && isVisible() && m_sub->isVisible() && !QApplication::activeModalWidget()) {
         if (m_sub->isMinimized())
             m_sub->showNormal();
         m_sub->raise();

@@ -49,9 +49,7 @@ void frmMain::CreateCalendarProject()
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                         : texts::kProjectWriteFailed;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, failure.detail) + QLatin1Char('\n')
-                + texts::kNothingChanged,
-            texts::kProgramName);
+            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

@@ -174,6 +174,9 @@ void frmSub::BuildControls()
     // right frame, and the create button.
     for (QScrollBar *bar : { m_hScroll1, m_vScroll1 })
         bar->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's controls are inverted for the wheel's sake, which turns → into "left" on a
+    // horizontal bar: here → moves the calendar right.
+    m_hScroll1->setInvertedControls(false);
     QList<QWidget *> order { m_hScroll1, m_vScroll1, m_combo3, command2 };
     for (const Row &row : rows)
         order << m_frame4->findChild<QPushButton *>(QString::fromLatin1(row.button));
@@ -362,6 +365,14 @@ void frmSub::Unload()
 void frmSub::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // The focus shows from the first activation on, not only after the first Tab (the toolkit
+    // hides it again when the window is activated).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_focusShown) {
+        m_focusShown = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget *focused = focusWidget())
+            focused->update();
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         emit minimised();
 }

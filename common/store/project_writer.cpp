@@ -6,9 +6,9 @@
 #include "platform/system_errors.h"
 #include "store/app_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -336,8 +336,7 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
         return false;
     platform::FolderLock lock(Native(ProjectFolder(appDir)));
     if (!lock.locked())
-        return Fail(
-            failure, What::ProjectFile, temps.paths.project, platform::SystemErrorText(EWOULDBLOCK));
+        return Fail(failure, What::ProjectFile, temps.paths.project, platform::SystemErrorText(EWOULDBLOCK));
     RepairInterrupted(appDir);
     if (!Commit(temps, failure))
         return false;

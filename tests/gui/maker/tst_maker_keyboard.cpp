@@ -4,6 +4,7 @@
 
 #include "image_canvas.h"
 #include "maker_fixture.h"
+#include "preview_box.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 
@@ -142,6 +143,12 @@ void MakerKeyboardTest::keyboardPathToRegistration()
     const int before = across->value();
     QTest::keyClick(across, Qt::Key_Right);
     QCOMPARE(across->value(), before + across->singleStep());
+    auto *down = maker.dialog<QScrollBar>("VScroll1");
+    QTest::keyClick(across, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), down);
+    const int top = down->value();
+    QTest::keyClick(down, Qt::Key_Down);
+    QCOMPARE(down->value(), top + down->singleStep());
 
     // Tab to かれんだ～作成, Space, the name typed, registered.
     QVERIFY(TabTo(maker.sub(), maker.sub()->Command1()));
@@ -151,6 +158,7 @@ void MakerKeyboardTest::keyboardPathToRegistration()
     const store::ProjectSettings stored = store::ReadProjectSettings(maker.app.path(), "keys");
     QCOMPARE(stored.PKA, 1);
     QCOMPARE(stored.CXX, before + across->singleStep());
+    QCOMPARE(stored.CYY, top + down->singleStep());
 
     // Ctrl+Q ends the maker.
     QTest::keyClick(maker.sub()->Command1(), Qt::Key_Q, Qt::ControlModifier);
