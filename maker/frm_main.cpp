@@ -24,12 +24,15 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -97,6 +100,9 @@ void frmMain::BuildControls()
     m_base->setBackgroundRole(QPalette::Button);
     m_base->setAcceptDrops(true);
     m_base->installEventFilter(this);
+    // The viewport takes the keyboard (on a click, or with Tab): the arrow keys scroll the photo or
+    // move the rectangle on it.
+    m_base->setFocusPolicy(Qt::StrongFocus);
 
     // Drawn on the viewport itself, below the canvas: bPic, then Box(0) and LBox(1).
     m_bPic = new ImageHolder(m_base);
@@ -156,6 +162,28 @@ void frmMain::BuildMenus()
     m_mHelp = menuBar()->addMenu(texts::kMenuHelp);
     m_mHelp->setObjectName(QStringLiteral("mHelp"));
     m_mVer = action(m_mHelp, "mVer", texts::kMenuVersion);
+
+    // The usual keys, in either window: the settings dialog is where the focus starts.
+    m_mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction *a : { m_mOpen, m_mEnd })
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(m_mOpen);
+    addAction(m_mEnd);
+    // The menus from the keyboard: F10 and Alt alone open the first menu (keyPressEvent), Alt+F the
+    // file menu, Alt+V and Alt+H the others; the arrow keys then go from menu to menu.
+    const auto menuKey = [this](QKeySequence keys, QMenu *menu) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, menu] { OpenMenuFromKeyboard(menu); });
+    };
+    menuKey(QKeySequence(Qt::Key_F10), m_mfile);
+    menuKey(QKeySequence(Qt::ALT | Qt::Key_F), m_mfile);
+    menuKey(QKeySequence(Qt::ALT | Qt::Key_V), m_mDisp);
+    menuKey(QKeySequence(Qt::ALT | Qt::Key_H), m_mHelp);
+    auto *selectAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
+    selectAll->setContext(Qt::ApplicationShortcut);
+    connect(selectAll, &QShortcut::activated, this, &frmMain::SelectWholeImage);
 
     connect(m_mOpen, &QAction::triggered, this, &frmMain::OpenImageCommand);
     connect(m_mSave, &QAction::triggered, this, &frmMain::CreateCalendarProject);
@@ -226,19 +254,21 @@ void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // Not every window manager minimises, restores and stacks a transient dialog with its owner;
-    // whenever this window comes back or to the front, so does the dialog (without the focus).
+    // whenever this window comes back, so does the dialog (without the focus).
     // Minimised, this window takes its dialog along, as a dialog minimised alone takes this window.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_sub && !m_unloading && m_sub->isVisible()
         && !m_sub->isMinimized()) {
         m_sub->showMinimized();
         return;
     }
+    // Raising the dialog whenever this window becomes active would hand the dialog the keyboard
+    // under some managers (a raise is an activation there): the window the user clicked keeps it.
+    // Stacking the dialog above this window is the managers' work (it is transient for this
+    // window) and OwnerStacking's where a manager lets this window cover it.
     const bool back = event->type() == QEvent::WindowStateChange && !isMinimized()
         && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
-    const bool front = event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized();
     // A modal box or dialog is left on top.
-    if ((back || front) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
-        && !QApplication::activeModalWidget()) {
+    if (back && m_sub && !m_unloading && isVisible() && m_sub->isVisible() && !QApplication::activeModalWidget()) {
         if (m_sub->isMinimized())
             m_sub->showNormal();
         m_sub->raise();
@@ -414,6 +444,76 @@ void frmMain::ShowFilePopup(const QPoint &globalPos)
     m_sep01->setVisible(true);
 }
 
+void frmMain::OpenMenuFromKeyboard(QMenu *menu)
+{
+    if (!menu->menuAction()->isEnabled())
+        menu = m_mfile;
+    m_altAlone = false;
+    activateWindow();
+    menuBar()->setActiveAction(menu->menuAction());
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Alt pressed and let go alone opens the menus, as F10 does (where the style has no such
+    // navigation of its own).
+    m_altAlone = event->key() == Qt::Key_Alt && event->modifiers() == Qt::AltModifier
+        && !style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this);
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Alt && m_altAlone && !event->isAutoRepeat()) {
+        m_altAlone = false;
+        OpenMenuFromKeyboard(m_mfile);
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+bool frmMain::ViewportKey(QKeyEvent *key)
+{
+    // With a rectangle on the photo the arrows move it (Shift: ten pixels at a time); without, they
+    // scroll the photo as its scroll bars do.
+    const int step = key->modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+    int dx = 0;
+    int dy = 0;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    case Qt::Key_PageUp:
+        m_vScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        m_vScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    default:
+        return false;
+    }
+    if (selectionShown()) {
+        MoveSelectionBy(dx, dy);
+        return true;
+    }
+    const auto scroll = [](QScrollBar *bar, int by) {
+        if (by != 0 && bar->isEnabled())
+            bar->triggerAction(by < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    };
+    scroll(m_hScroll1, dx);
+    scroll(m_vScroll1, dy);
+    return true;
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const auto &tpp = m_context.tpp;
@@ -427,6 +527,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (watched == m_picture1)
             FollowCanvas();
+        break;
+    case QEvent::KeyPress:
+        if (watched == m_base && ViewportKey(static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:

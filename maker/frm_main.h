@@ -77,6 +77,10 @@ public:
     // The settings dialog resizes the box to the preview's size without moving it.
     void ResizeSelection(float width, float height);
     bool selectionShown() const;
+    // The keyboard's way to mark the rectangle: the whole photo as shown (Ctrl+A), moved with the
+    // arrow keys while the viewport has the focus.
+    void SelectWholeImage();
+    void MoveSelectionBy(int dxPixels, int dyPixels);
     void setSelectionColour(std::uint32_t bgr);
 
     // Project creation.
@@ -102,6 +106,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void BuildControls();
@@ -111,6 +117,8 @@ private:
     void LayoutClientArea();
     void FollowCanvas();
     void ShowFilePopup(const QPoint &globalPos);
+    void OpenMenuFromKeyboard(QMenu *menu);
+    bool ViewportKey(QKeyEvent *key);
     void EndCommand();
     void PlaceWindow();
     void ShowSettingsDialog();
@@ -151,6 +159,7 @@ private:
     bool m_placementPending = false; // placed again once the window frame is known
     bool m_subPending = false; // the settings dialog waits for this window to be shown
     bool m_statusSized = false; // the status label has the size of the widest status text
+    bool m_altAlone = false; // Alt is held and no other key was pressed with it
 
     QWidget *m_client = nullptr;
     QScrollBar *m_vScroll1 = nullptr;

@@ -4,7 +4,6 @@
 #include "frm_sub.h"
 #include "maker_texts.h"
 #include "platform/numbers.h"
-#include "platform/system_errors.h"
 #include "preview_box.h"
 #include "project_name.h"
 #include "store/app_files.h"
@@ -53,9 +52,7 @@ void frmMain::CreateCalendarProject()
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                         : texts::kProjectWriteFailed;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, platform::DescribeSystemError(failure.detail)) + QLatin1Char('\n')
-                + texts::kNothingChanged,
-            texts::kProgramName);
+            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

@@ -78,6 +78,23 @@ void frmMain::setSelectionColour(std::uint32_t bgr)
     m_lbox1->setTextColour(colour);
 }
 
+void frmMain::SelectWholeImage()
+{
+    if (!m_state.ImageLoaded)
+        return;
+    const auto &tpp = m_context.tpp;
+    ApplySelectionStep(m_state.selection.selectWhole(
+        QSizeF(m_picture1->width() * tpp.x, m_picture1->height() * tpp.y), FixedSelection()));
+}
+
+void frmMain::MoveSelectionBy(int dxPixels, int dyPixels)
+{
+    if (!m_state.ImageLoaded || !selectionShown())
+        return;
+    const auto &tpp = m_context.tpp;
+    ApplySelectionStep(m_state.selection.moveBy(float(dxPixels * tpp.x), float(dyPixels * tpp.y)));
+}
+
 void frmMain::ResizeSelection(float width, float height)
 {
     ApplySelectionStep(m_state.selection.resize(width, height));

@@ -170,6 +170,24 @@ void frmSub::BuildControls()
 
     m_calendar = new calendar::CalendarLabels(m_picture2, calendar::CalendarHost::Maker, m_context.clock, tpp, this);
 
+    // The keyboard goes through the controls as they are laid out: the calendar's place (the
+    // preview's scroll bars, moved with the arrow keys), then the left frame top to bottom, the
+    // right frame, and the create button.
+    for (QScrollBar *bar : { m_hScroll1, m_vScroll1 })
+        bar->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's controls are inverted for the wheel's sake, which turns → into "left" on a
+    // horizontal bar: here → moves the calendar right.
+    m_hScroll1->setInvertedControls(false);
+    QList<QWidget *> order { m_hScroll1, m_vScroll1, m_combo3, command2 };
+    for (const Row &row : rows)
+        order << m_frame4->findChild<QPushButton *>(QString::fromLatin1(row.button));
+    order << m_combo4 << m_combo2 << m_combo1 << m_command1;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    // The focus shows from the start, not only after the first Tab; it starts on 型抜き.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    m_combo3->setFocus(Qt::OtherFocusReason);
+
     connect(command2, &QPushButton::clicked, this, &frmSub::PickBackgroundColour);
     connect(m_command1, &QPushButton::clicked, this, &frmSub::createRequested);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &frmSub::Combo1_Click);
@@ -351,6 +369,14 @@ void frmSub::Unload()
 void frmSub::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // The focus shows from the first activation on, not only after the first Tab (the toolkit
+    // hides it again when the window is activated).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_focusShown) {
+        m_focusShown = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget *focused = focusWidget())
+            focused->update();
+    }
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         emit minimised();
 }

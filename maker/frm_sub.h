@@ -110,6 +110,7 @@ private:
     MakerContext m_context;
     bool m_unloaded = false;
     bool m_placementPending = false; // placed again once the window frame is known
+    bool m_focusShown = false; // the focus was made visible at the first activation
 
     QGroupBox *m_frame1 = nullptr;
     QGroupBox *m_frame2 = nullptr;

@@ -68,8 +68,13 @@ inline const QString kNameReserved = QStringLiteral("「.」と「..」は登録
 // The backslash is named in words: Japanese fonts draw it as the yen sign (and the yen key types it).
 inline const QString kNameBadCharacter = QStringLiteral("登録名に使えない文字が含まれています: %1\n"
                                                         "「/」「:」「*」「?」「\"」「<」「>」「|」、"
-                                                        "バックスラッシュ (円記号) と制御文字は使えません。");
+                                                        "バックスラッシュ (円記号) と、改行・段落区切り・書式制御などの"
+                                                        "目に見えない文字は使えません。");
 inline const QString kBackslashName = QStringLiteral("バックスラッシュ (円記号)");
+// %1: the name's length in bytes, %2: the most it may have.
+inline const QString kNameTooLong
+    = QStringLiteral("登録名が長すぎます (UTF-8 で %1 バイト)。\n"
+                     "ファイル名になるため、%2 バイト (漢字やかなでおよそ 83 文字) までです。");
 inline const QString kNameBadEnd = QStringLiteral("登録名の最後に空白や「.」は使えません。");
 inline const QString kNameBadStart = QStringLiteral("登録名の最初に空白は使えません。\n"
                                                     "設定ファイルから読み戻すときに空白が取れて、別の名前になります。");

@@ -80,6 +80,23 @@ SelectionStep SelectionBox::releaseOnGrab(float x, float y)
     return { .outlines = true, .grabAreas = true, .compose = true, .status = true };
 }
 
+SelectionStep SelectionBox::selectWhole(QSizeF canvas, std::optional<QSizeF> fixedSize)
+{
+    const QSizeF size = fixedSize ? *fixedSize : canvas;
+    m_box = { 0, 0, float(size.width()), float(size.height()) };
+    m_grab = m_box;
+    DrawingSelection = false;
+    MovingSelection = false;
+    return { .outlines = true, .grabAreas = true, .compose = true, .show = true, .status = true };
+}
+
+SelectionStep SelectionBox::moveBy(float dx, float dy)
+{
+    m_box = { m_box.left + dx, m_box.top + dy, m_box.width, m_box.height };
+    m_grab = m_box;
+    return { .outlines = true, .grabAreas = true, .compose = true, .status = true };
+}
+
 SelectionStep SelectionBox::resize(float width, float height)
 {
     m_box = { m_box.left, m_box.top, width, height };

@@ -36,6 +36,10 @@ public:
     SelectionStep pressOnGrab(float x, float y);
     SelectionStep moveOnGrab(float x, float y);
     SelectionStep releaseOnGrab(float x, float y);
+    // The keyboard's way: a box over the whole canvas of `canvas` twips (at the fixed size, at its
+    // top-left corner), and moving the box by `dx`, `dy` twips.
+    SelectionStep selectWhole(QSizeF canvas, std::optional<QSizeF> fixedSize);
+    SelectionStep moveBy(float dx, float dy);
     // The settings dialog gives the box the preview's size without moving it; the grab areas
     // follow. Returns the step that shows it.
     SelectionStep resize(float width, float height);

@@ -66,6 +66,12 @@ QRect MainWindowPlacement(const StoredMainPlacement &stored, int dialogOuterWidt
         QSize room(primary.width() - dialogOuterWidth, primary.height());
         if (room.width() < kMainMinimumOuter.width())
             room = primary.size();
+        // A damaged dimension (negative, zero, a sliver) says nothing of the size wanted: it takes
+        // the whole room; a sound one is kept within it.
+        if (size.width() < kMainMinimumOuter.width())
+            size.setWidth(room.width());
+        if (size.height() < kMainMinimumOuter.height())
+            size.setHeight(room.height());
         size = BoundWindowSize(size, kMainMinimumOuter, room);
     }
     return QRect(platform::KeepOnScreens(topLeft, size, primary, screens, ClampOntoScreen), size);

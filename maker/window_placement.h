@@ -45,7 +45,7 @@ QPoint ClampOntoScreen(QPoint position, QSize window, QSize screen);
 // included); one that does not is clamped onto `primary`. A stored size below kMainMinimumOuter
 // (damaged) or larger than `primary` (from a larger monitor) is not used as it stands: the window
 // then opens beside the dialog as on a first start, bounded to the room there (to `primary` when
-// that room is too small) and to at least kMainMinimumOuter.
+// that room is too small) and to at least kMainMinimumOuter; a damaged dimension fills the room.
 QRect MainWindowPlacement(const StoredMainPlacement &stored, int dialogOuterWidth, QSize designedOuter,
     const QRect &primary, const std::vector<QRect> &screens);
 

@@ -3,10 +3,15 @@
 #include "platform/picture_completeness.h"
 #include "platform/platform_log.h"
 #include "platform/platform_texts.h"
+#include "platform/system_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kalmora::platform
 {
@@ -39,6 +44,12 @@ bool PrepareReader(const QString &path, QImageReader &reader, QString *error)
         return fail(texts::kFileMissing);
     if (info.isDir())
         return fail(texts::kFileIsFolder);
+    // A file the user may not read: the reader would call it missing. (Without blocking: the
+    // name may be a pipe.)
+    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+        ::close(fd);
+    else
+        return fail(SystemErrorText(errno));
     if (info.size() == 0)
         return fail(texts::kFileEmpty);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The texts the platform layer gives both programs for their messages, in Japanese like the rest
-// of the interface. Where the system or a reader has a description of its own, the messages keep
-// it beside ours (see system_errors.h).
+// of the interface. A reader's own description is kept beside ours; the system's reasons are said
+// in our own words (system_errors.h).
 
 #include <QString>
 

@@ -1,12 +1,16 @@
 #include "platform/qt_dialogs.h"
 #include "platform/colour.h"
+#include "platform/toolkit_translations.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace kalmora::platform
 {
@@ -50,6 +54,26 @@ QString WithBreaksInLongWords(const QString &text)
     }
     return out;
 }
+
+// The open dialog's file list with sizes in Japanese units (the toolkit's say "KiB").
+class JapaneseSizes final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        constexpr int kSizeColumn = 1;
+        if (role == Qt::DisplayRole && index.column() == kSizeColumn) {
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (!files->isDir(source))
+                    return JapaneseDataSize(files->size(source));
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -96,6 +120,18 @@ QString QtDialogs::openFile(
             model->setNameFilters(patterns[index]);
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyPatterns);
+    dialog.setProxyModel(new JapaneseSizes(&dialog));
+    // The columns as wide as what they show (sizes and dates were cut to "10…B", "2026/1… 21:44"),
+    // each time a folder's list is complete.
+    if (model) {
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [view] {
+            if (!view)
+                return;
+            for (int column = 1; column < view->header()->count(); ++column)
+                view->resizeColumnToContents(column);
+        });
+    }
     if (!captions.isEmpty()) {
         dialog.selectNameFilter(captions.first());
         applyPatterns(captions.first());

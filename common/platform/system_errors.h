@@ -1,15 +1,15 @@
 #pragma once
-// The system's descriptions of file errors ("Read-only file system") for a Japanese message.
+// The system's file errors (errno values) said in Japanese, whatever language the C library speaks.
 
 #include <QString>
 
 namespace kalmora::platform
 {
 
-// `systemText` as the user should read it. For the usual file errors (no permission, read-only
-// file system, disk full, quota, missing folder, name too long, input/output error), given as the
-// system's description or a text ending with it, a Japanese sentence followed by the system's own
-// words in parentheses; any other text as it is. Empty for an empty text.
-QString DescribeSystemError(const QString &systemText);
+// One Japanese sentence for the system error `errorNumber` (an errno value): no permission,
+// read-only file system, disk full, quota, missing file or folder, name too long, input/output
+// error, busy file and the other errors file operations give. An error without a sentence of its
+// own is named by its symbol ("EXDEV"), which reads the same in every language. Empty for 0.
+QString SystemErrorText(int errorNumber);
 
 } // namespace kalmora::platform

@@ -3,8 +3,10 @@
 #include "platform/folder_lock.h"
 #include "platform/profile_file.h"
 #include "platform/profile_text.h"
+#include "platform/system_errors.h"
 #include "store/app_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,9 +41,11 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
+// The reason the last system call failed, in Japanese whatever the locale (the C library's own
+// words follow LANG and are English under the C locale).
 QString SystemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return platform::SystemErrorText(errno);
 }
 
 // Makes `folder` and the missing folders above it. When one cannot be made, the system's reason
@@ -98,6 +101,8 @@ bool WriteAndSync(int fd, const QByteArray &bytes)
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC; // nothing written and no reason given: the device took no more
         if (n <= 0)
             return false;
         done += n;
@@ -110,12 +115,17 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes)
     const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool ok = WriteAndSync(fd, bytes);
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(Native(path).constData());
-        return false;
+    bool ok = WriteAndSync(fd, bytes);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    return true;
+    if (!ok) {
+        ::unlink(Native(path).constData());
+        errno = error; // the write's reason, not the clean-up's
+    }
+    return ok;
 }
 
 bool IsReadOnly(const QString &path)
@@ -232,18 +242,19 @@ struct Temporaries {
 
 bool WritePicture(const QString &path, const QImage &picture, QString *detail)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *detail = file.errorString();
+    // Encoded in memory and written with the system's own calls, so that a failing write tells
+    // why (a full disk, a quota) instead of the encoder's "unknown error".
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    if (picture.isNull() || !writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
+        *detail = picture.isNull() ? QStringLiteral("保存する画像がありません。")
+                                   : QStringLiteral("画像を BMP 形式に変換できませんでした。");
         return false;
     }
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
-        *detail = writer.errorString();
-        return false;
-    }
-    if (!file.flush() || ::fsync(file.handle()) != 0) {
-        *detail = file.errorString();
+    if (!WriteNewFile(path, bytes)) {
+        *detail = SystemError();
         return false;
     }
     return true;
@@ -289,9 +300,9 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
     const Paths &paths = temps.paths;
     // A file the user made read-only stays as it is (the folder would allow replacing it).
     if (IsReadOnly(paths.project))
-        return Fail(failure, What::ProjectFile, paths.project, QString::fromLocal8Bit(std::strerror(EACCES)));
+        return Fail(failure, What::ProjectFile, paths.project, platform::SystemErrorText(EACCES));
     if (IsReadOnly(paths.picture))
-        return Fail(failure, What::Picture, paths.picture, QString::fromLocal8Bit(std::strerror(EACCES)));
+        return Fail(failure, What::Picture, paths.picture, platform::SystemErrorText(EACCES));
     if (QFileInfo(paths.project).isFile() && !KeepOldProject(paths))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
 
@@ -325,8 +336,7 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
         return false;
     platform::FolderLock lock(Native(ProjectFolder(appDir)));
     if (!lock.locked())
-        return Fail(
-            failure, What::ProjectFile, temps.paths.project, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)));
+        return Fail(failure, What::ProjectFile, temps.paths.project, platform::SystemErrorText(EWOULDBLOCK));
     RepairInterrupted(appDir);
     if (!Commit(temps, failure))
         return false;

@@ -15,7 +15,7 @@ struct ProjectWriteFailure {
     enum class What { Nothing, Picture, ProjectFile };
     What what = What::Nothing;
     QString path; // the file that could not be written
-    QString detail; // the system's description, when it gave one
+    QString detail; // why, in Japanese (the system's reason where there is one)
 };
 
 // The bytes of a project file holding `values`: the section and the ten keys in their order.

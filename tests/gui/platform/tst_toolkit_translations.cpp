@@ -91,6 +91,48 @@ private slots:
         QVERIFY2(!all.contains(QLatin1String("Cancel")), qPrintable(all));
     }
 
+    // What the toolkit's catalogue lacks: the file type "Folder", the colour dialog's "HTML:", and
+    // sizes in "KiB" from the toolkit's locale data.
+    void missingTextsAreOurs_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder type") << "QAbstractFileIconProvider"
+                                     << "Folder" << QStringLiteral("フォルダー");
+        QTest::newRow("file type") << "QAbstractFileIconProvider"
+                                   << "%1 File" << QStringLiteral("%1 ファイル");
+        QTest::newRow("colour code") << "QColorDialog"
+                                     << "&HTML:" << QStringLiteral("カラーコード(&H):");
+        // The catalogue's own texts still come from it.
+        QTest::newRow("catalogue") << "QFileSystemModel"
+                                   << "Date Modified" << QStringLiteral("更新日");
+    }
+    void missingTextsAreOurs()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QCOMPARE(QCoreApplication::translate(context.toLatin1(), source.toLatin1()), expected);
+    }
+
+    void fileSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bytes") << qint64(512) << QStringLiteral("512 バイト");
+        QTest::newRow("ten kilobytes") << qint64(10500) << QStringLiteral("10 KB");
+        QTest::newRow("small kilobytes") << qint64(1536) << QStringLiteral("1.5 KB");
+        QTest::newRow("megabytes") << qint64(3) * 1024 * 1024 << QStringLiteral("3.0 MB");
+        QTest::newRow("gigabytes") << qint64(250) * 1024 * 1024 * 1024 << QStringLiteral("250 GB");
+    }
+    void fileSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(JapaneseDataSize(bytes), expected);
+    }
+
     void longPathWraps()
     {
         const QString path = QStringLiteral("/home/user/") + QStringLiteral("とても長い名前のフォルダー/").repeated(10)

@@ -185,12 +185,16 @@ void MakerLogicTest::boundedPlacement_data()
     QTest::newRow("int max everything") << one << StoredMainPlacement { max, max, max, max } << besideDialog;
     QTest::newRow("too wide only") << one << StoredMainPlacement { "9000", "3000", "25000", "6000" }
                                    << QRect(4380, 0, 14820, 6000);
-    const QRect smallest(4380, 0, 3600, 2700);
-    QTest::newRow("int min size") << one << StoredMainPlacement { "100", "200", min, min } << smallest;
-    QTest::newRow("int min everything") << one << StoredMainPlacement { min, min, min, min } << smallest;
-    QTest::newRow("15 x 15 sliver") << one << StoredMainPlacement { "300", "300", "15", "15" } << smallest;
-    QTest::newRow("negative size") << one << StoredMainPlacement { "300", "300", "-6000", "-4000" } << smallest;
-    QTest::newRow("zero size") << one << StoredMainPlacement { "300", "300", "0", "0" } << smallest;
+    // A damaged size fills the room beside the dialog too; a damaged dimension alone takes the room's.
+    QTest::newRow("int min size") << one << StoredMainPlacement { "100", "200", min, min } << besideDialog;
+    QTest::newRow("int min everything") << one << StoredMainPlacement { min, min, min, min } << besideDialog;
+    QTest::newRow("15 x 15 sliver") << one << StoredMainPlacement { "300", "300", "15", "15" } << besideDialog;
+    QTest::newRow("negative size") << one << StoredMainPlacement { "300", "300", "-6000", "-4000" } << besideDialog;
+    QTest::newRow("zero size") << one << StoredMainPlacement { "300", "300", "0", "0" } << besideDialog;
+    QTest::newRow("negative width only") << one << StoredMainPlacement { "300", "300", "-5000", "6000" }
+                                         << QRect(4380, 0, 14820, 6000);
+    QTest::newRow("sliver height only") << one << StoredMainPlacement { "300", "300", "9000", "15" }
+                                        << QRect(4380, 0, 9000, 12000);
     // A sound size keeps its place: as stored on the screen, clamped onto it otherwise.
     QTest::newRow("fits, kept as stored")
         << one << StoredMainPlacement { "1000", "1000", "9000", "6000" } << QRect(1000, 1000, 9000, 6000);
@@ -218,7 +222,7 @@ void MakerLogicTest::boundedPlacement_data()
     QTest::newRow("huge window, secondary at the left")
         << leftOfPrimary << StoredMainPlacement { "-15360", "0", max, max } << besideDialog;
     QTest::newRow("int min, secondary at the left")
-        << leftOfPrimary << StoredMainPlacement { min, min, min, min } << smallest;
+        << leftOfPrimary << StoredMainPlacement { min, min, min, min } << besideDialog;
     QTest::newRow("sound window on the secondary at the left")
         << leftOfPrimary << StoredMainPlacement { "-15000", "100", "9000", "6000" } << QRect(-15000, 100, 9000, 6000);
 }
@@ -391,6 +395,22 @@ void MakerLogicTest::projectName_data()
                                << QStringLiteral("使えない文字が含まれています: バックスラッシュ");
     QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("U+0009");
     QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("U+000A");
+    // Separators and format characters: a menu breaks its line there, or the name looks like another.
+    QTest::newRow("line separator") << QStringLiteral("春\u2028夏") << QStringLiteral("U+2028");
+    QTest::newRow("paragraph separator") << QStringLiteral("春\u2029夏") << QStringLiteral("U+2029");
+    QTest::newRow("zero-width space") << QStringLiteral("春\u200B") << QStringLiteral("U+200B");
+    QTest::newRow("right-to-left override") << QStringLiteral("a\u202Eb") << QStringLiteral("U+202E");
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFcal") << QStringLiteral("U+FEFF");
+    QTest::newRow("next line (C1)") << QStringLiteral("a\u0085b") << QStringLiteral("U+0085");
+    QTest::newRow("tag character beyond the BMP") << QStringLiteral("a\U000E0041") << QStringLiteral("U+E0041");
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800)) << QStringLiteral("U+D800");
+    QTest::newRow("emoji beyond the BMP") << QStringLiteral("花\U0001F338") << QString();
+    // Both final names ("<name>.cpj", "<name>.bmp") must fit 255 bytes: 251 bytes of name.
+    QTest::newRow("83 kanji, 249 bytes") << QString(83, QChar(u'漢')) << QString();
+    QTest::newRow("251 bytes") << (QString(83, QChar(u'漢')) + QStringLiteral("ab")) << QString();
+    QTest::newRow("252 bytes") << (QString(84, QChar(u'漢'))) << QStringLiteral("252 バイト");
+    QTest::newRow("251 ASCII") << QString(251, QLatin1Char('a')) << QString();
+    QTest::newRow("252 ASCII") << QString(252, QLatin1Char('a')) << QStringLiteral("長すぎます");
     for (const char c : { ':', '*', '?', '"', '<', '>', '|' })
         QTest::addRow("character %c", c) << QStringLiteral("a%1b").arg(QLatin1Char(c)) << character;
     QTest::newRow("double quotes around") << QStringLiteral("\"quoted\"") << character;

@@ -3,6 +3,7 @@
 
 #include "other_process.h"
 #include "platform/profile_file.h"
+#include "platform/system_errors.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
@@ -228,7 +229,7 @@ void ProjectWriterTest::folderThatCannotBeMadeSaysWhy()
     QVERIFY(QFile::setPermissions(parent.path(),
         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     const QString appDir = parent.filePath("app");
-    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString denied = platform::SystemErrorText(EACCES);
     QVERIFY(kalmora::test::RunAsOrdinaryUser([&] {
         store::ProjectWriteFailure failure;
         return !WriteCalendarProject(appDir, "cal", Sample(), Picture(QSize(16, 16), Qt::green), &failure)
