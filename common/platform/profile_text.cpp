@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 #include <vector>
 
 namespace kalmora::platform
@@ -146,9 +147,45 @@ void Classify(Line &line, const QString &text, const QByteArray &content)
     }
 }
 
+// Decodes the lines of one file by the per-line rule. The converters are made once per file, not
+// once per line: making a Shift_JIS converter costs far more than decoding a short line with it.
+class LineDecoder
+{
+public:
+    // The text of `line` and the encoding it was read in.
+    QString decode(QByteArrayView line, TextEncoding &encoding)
+    {
+        // Stateless, so nothing of one line carries over into the next; the error count is
+        // cleared for each line.
+        m_utf8.resetState();
+        QString text = m_utf8.decode(line);
+        if (!m_utf8.hasError()) {
+            encoding = TextEncoding::Utf8;
+            return text;
+        }
+        encoding = TextEncoding::ShiftJis;
+        if (!m_shiftJis)
+            m_shiftJis = ShiftJisDecoder();
+        if (!m_shiftJis->isValid())
+            return QString::fromLatin1(line);
+        // A line that ends inside a double-byte character must not lend its first byte to the
+        // next line, as a converter of its own per line would not.
+        m_shiftJis->resetState();
+        return m_shiftJis->decode(line);
+    }
+
+private:
+    // A U+FEFF at the start of a line is part of a name, not a byte order mark (that one is
+    // skipped once, at the start of the file).
+    QStringDecoder m_utf8 { QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom };
+    std::optional<QStringDecoder> m_shiftJis;
+};
+
 std::vector<Line> ParseLines(const QByteArray &content)
 {
     std::vector<Line> lines;
+    LineDecoder decoder;
     qsizetype pos = 0;
     const qsizetype size = content.size();
     if (content.startsWith(kBom))
@@ -164,8 +201,8 @@ std::vector<Line> ParseLines(const QByteArray &content)
             ++pos;
         line.end = pos;
         const QByteArrayView bytes = QByteArrayView(content).sliced(line.begin, line.end - line.begin);
-        line.encoding = LineEncoding(bytes);
-        Classify(line, Trim(Decode(bytes, line.encoding)), content);
+        const QString text = decoder.decode(bytes, line.encoding);
+        Classify(line, Trim(text), content);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -370,18 +407,56 @@ TextEncoding LineEncoding(QByteArrayView line)
     return decoder.hasError() ? TextEncoding::ShiftJis : TextEncoding::Utf8;
 }
 
-QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+QString DecodeLines(QByteArrayView bytes)
+{
+    if (bytes.startsWith(kBom))
+        bytes = bytes.sliced(3);
+    LineDecoder decoder;
+    TextEncoding encoding = TextEncoding::Utf8;
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = pos;
+        while (end < bytes.size() && !IsBreak(bytes[end]))
+            ++end;
+        text += decoder.decode(bytes.sliced(pos, end - pos), encoding);
+        for (pos = end; pos < bytes.size() && IsBreak(bytes[pos]); ++pos)
+            text += QLatin1Char(bytes[pos]);
+    }
+    return text;
+}
+
+ProfileValues::ProfileValues(const QByteArray &content)
 {
     const WideOrder wide = WideOrderOf(content);
-    const QByteArray text = wide == WideOrder::None ? content : WideToUtf8(content, wide);
-    const std::vector<Line> lines = ParseLines(text);
-    const qsizetype header = FindSection(lines, Trim(section));
-    if (header < 0)
-        return {};
-    const qsizetype entry = FindKey(lines, header, Trim(key));
-    if (entry < 0)
-        return {};
-    return Trim(CutAtNul(Truncate(Unquote(lines[size_t(entry)].value))));
+    std::vector<Line> lines = ParseLines(wide == WideOrder::None ? content : WideToUtf8(content, wide));
+    // Blank and comment lines play no part in finding a value.
+    m_entries.reserve(lines.size());
+    for (Line &line : lines) {
+        if (line.kind == LineKind::Header || line.kind == LineKind::Entry)
+            m_entries.push_back({ line.kind == LineKind::Header, std::move(line.name), std::move(line.value) });
+    }
+}
+
+QString ProfileValues::value(const QString &section, const QString &key) const
+{
+    const QString sectionName = Trim(section);
+    const QString keyName = Trim(key);
+    size_t i = 0;
+    while (i < m_entries.size() && !(m_entries[i].header && SameName(m_entries[i].name, sectionName)))
+        ++i;
+    // Only the first section of the name counts, and in it the first entry of the key.
+    for (++i; i < m_entries.size() && !m_entries[i].header; ++i) {
+        if (SameName(m_entries[i].name, keyName))
+            return Trim(CutAtNul(Truncate(Unquote(m_entries[i].value))));
+    }
+    return {};
+}
+
+QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+{
+    return ProfileValues(content).value(section, key);
 }
 
 ProfileEdit SetProfileValue(QByteArray &content, const QString &section, const QString &key, const QString &value)
