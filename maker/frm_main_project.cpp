@@ -49,9 +49,12 @@ void frmMain::CreateCalendarProject()
     if (!store::WriteCalendarProject(m_context.appDir, name, values, m_sub->Picture2()->drawnImage(), &failure)) {
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                         : texts::kProjectWriteFailed;
+        const QString outcome = failure.unfinished
+            ? texts::kRegistrationUnfinished.arg(failure.project, failure.newPicture, failure.path,
+                failure.oldProject.isEmpty() ? texts::kNoEarlierProject : failure.oldProject)
+            : texts::kNothingChanged;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, platform::DescribeSystemError(failure.detail)) + QLatin1Char('\n')
-                + texts::kNothingChanged,
+            text.arg(failure.path, platform::DescribeSystemError(failure.detail)) + QLatin1Char('\n') + outcome,
             texts::kProgramName);
         return;
     }
