@@ -63,7 +63,8 @@ void ViewerStartupLargeProjectFile(benchmark::State &state)
             qFatal("cannot grow the project file");
         const QByteArray line("\x83\x81\x83\x82=\x82\xA0\r\n"); // "メモ=あ"
         QByteArray padding("[\x83\x81\x83\x82]\r\n");
-        while (file.size() + padding.size() + line.size() <= platform::kMaxProfileFileSize)
+        const qint64 room = platform::kMaxProfileFileSize - file.size();
+        while (padding.size() + line.size() <= room)
             padding += line;
         file.write(padding);
     }

@@ -44,11 +44,17 @@ public:
     QString value(const QString &section, const QString &key) const;
 
 private:
+    // Offsets into m_text; 32 bits suffice for a file under the read limit and halve the index.
+    struct Span {
+        qint32 begin = 0;
+        qint32 length = 0;
+    };
     struct Entry {
         bool header = false;
-        QString name; // of the section, or of the key
-        QString value; // raw: trimmed, quotes kept
+        Span name; // in m_text: of the section, or of the key
+        Span value; // in m_text: raw (trimmed, quotes kept)
     };
+    QString m_text; // the decoded lines that matter, one after another
     std::vector<Entry> m_entries; // headers and entries only, in file order
 };
 

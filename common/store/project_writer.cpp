@@ -63,8 +63,12 @@ bool MakeFolders(const QString &folder, QString *detail)
 
 bool Fail(ProjectWriteFailure *failure, ProjectWriteFailure::What what, const QString &path, const QString &detail)
 {
-    if (failure)
-        *failure = { what, QDir::toNativeSeparators(path), detail };
+    if (failure) {
+        *failure = ProjectWriteFailure();
+        failure->what = what;
+        failure->path = QDir::toNativeSeparators(path);
+        failure->detail = detail;
+    }
     return false;
 }
 
