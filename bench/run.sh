@@ -304,6 +304,9 @@ row "viewer: start-up, load handler to window exposed (vs bare frameless window,
 row "viewer: start-up (vs the bare window with the 100 labels set directly)" \
   "$(figure "$work/viewer.json" ViewerStartup/real_time real ms)" \
   "$(figure "$work/viewer.json" FloorBareWindowWithLabelsStartup/real_time real ms)" ms 1.5
+row "viewer: start-up with a 1 MiB project file of Shift_JIS lines (vs a project file of normal size)" \
+  "$(figure "$work/viewer.json" ViewerStartupLargeProjectFile/real_time real ms)" \
+  "$(figure "$work/viewer.json" ViewerStartup/real_time real ms)" ms 2
 row "viewer: resident set growth by start-up (vs the bare window with the 100 labels set directly)" \
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare-labels")" KiB 1.3
 row "viewer: resident set growth by start-up (vs the bare window without text: the fonts any text costs)" \

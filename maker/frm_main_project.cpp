@@ -51,8 +51,13 @@ void frmMain::CreateCalendarProject()
     if (!store::WriteCalendarProject(m_context.appDir, name, values, m_sub->Picture2()->drawnImage(), &failure)) {
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed
                                                                                         : texts::kProjectWriteFailed;
+        const QString outcome = failure.unfinished
+            ? texts::kRegistrationUnfinished.arg(failure.project, failure.newPicture, failure.path,
+                failure.oldProject.isEmpty() ? texts::kNoEarlierProject : failure.oldProject)
+            : texts::kNothingChanged;
         m_context.dialogs.message(owner,
-            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + texts::kNothingChanged, texts::kProgramName);
+            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + outcome,
+            texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

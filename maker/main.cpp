@@ -10,6 +10,7 @@
 #include "platform/session_platform.h"
 #include "platform/toolkit_translations.h"
 #include "startup_arguments.h"
+#include "store/project_writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
     kalmora::platform::SystemClock clock;
     kalmora::platform::QtDialogs dialogs;
     kalmora::calendar::LoadHolidayFile(kalmora::platform::ApplicationFolder());
+    // A registration the file system let neither complete nor undo is put right first.
+    kalmora::store::RepairRegistrations(kalmora::platform::ApplicationFolder());
     kalmora::maker::frmMain window(
         { kalmora::platform::ApplicationFolder(), clock, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
     window.show();

@@ -85,6 +85,12 @@ inline const QString kNameQuoted = QStringLiteral("登録名を「'」で囲む�
 inline const QString kPictureSaveFailed = QStringLiteral("画像ファイルを保存できませんでした。\n%1\n%2");
 inline const QString kProjectWriteFailed = QStringLiteral("登録ファイルを書き込めませんでした。\n%1\n%2");
 inline const QString kNothingChanged = QStringLiteral("登録は行われませんでした。");
+// The registration could be neither completed nor undone: where each project's files are now.
+inline const QString kRegistrationUnfinished = QStringLiteral(
+    "登録を完了することも、元に戻すこともできませんでした。ファイルは次の場所にあります。\n"
+    "新しい登録ファイル: %1\n新しい画像: %2\n以前の画像: %3\n以前の登録ファイル: %4\n"
+    "次にこのプログラムかビューアーを起動したとき（または次に登録したとき）に、どちらか一方の組に揃えます。");
+inline const QString kNoEarlierProject = QStringLiteral("（ありません）");
 
 // Image loading.
 inline const QString kLoadFailed = QStringLiteral("%1\n\n%2");

@@ -6,6 +6,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/session_platform.h"
 #include "platform/toolkit_translations.h"
+#include "store/project_writer.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Viewer);
     kalmora::platform::SystemClock clock;
     kalmora::platform::QtDialogs dialogs;
+    // A registration the file system let neither complete nor undo is put right before any project
+    // is shown.
+    kalmora::store::RepairRegistrations(kalmora::platform::ApplicationFolder());
     kalmora::viewer::Form1 form(kalmora::platform::ApplicationFolder(), clock, dialogs);
     QObject::connect(&instance, &kalmora::viewer::SingleInstance::startedAgain, &form,
         &kalmora::viewer::Form1::ShowFromAnotherStart);

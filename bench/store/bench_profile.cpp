@@ -119,6 +119,41 @@ void ReadFileAtSizeLimit(benchmark::State &state)
 }
 BENCHMARK(ReadFileAtSizeLimit)->Unit(benchmark::kMillisecond);
 
+// A project file grown to just under the read limit by short lines saved on Windows (Shift_JIS):
+// the ten values read as the viewer's start reads them, next to reading the file's bytes once.
+struct LargeProject : Project {
+    LargeProject()
+    {
+        QFile file(path());
+        file.open(QIODevice::Append);
+        const QByteArray line("\x83\x81\x83\x82=\x82\xA0\r\n"); // "メモ=あ"
+        QByteArray padding("[\x83\x81\x83\x82]\r\n");
+        const qint64 room = platform::kMaxProfileFileSize - file.size();
+        while (padding.size() + line.size() <= room)
+            padding += line;
+        file.write(padding);
+    }
+};
+
+void FloorReadLargeFileOnce(benchmark::State &state)
+{
+    LargeProject project;
+    for (auto _ : state) {
+        QFile file(project.path());
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+}
+BENCHMARK(FloorReadLargeFileOnce)->Unit(benchmark::kMillisecond);
+
+void ReadProjectSettingsOfLargeFile(benchmark::State &state)
+{
+    LargeProject project;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::ReadProjectSettings(project.dir.path(), QStringLiteral("p")));
+}
+BENCHMARK(ReadProjectSettingsOfLargeFile)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 #include "calendar/holiday_file.h"
 
+#include "platform/profile_text.h"
+
 #include <QFile>
 #include <QLoggingCategory>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -62,22 +63,6 @@ QByteArray ReadSmallRegularFile(const QString &path, QString *problem)
     return bytes;
 }
 
-// UTF-8 (a byte order mark allowed) when the bytes are valid UTF-8, Shift_JIS otherwise.
-QString Decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // The Windows flavour of Shift_JIS first: it is what files saved on Windows hold.
-    QStringDecoder decoder("windows-31j");
-    if (!decoder.isValid())
-        decoder = QStringDecoder("Shift_JIS");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
 } // namespace
 
 HolidayList ReadHolidayFile(const QString &path)
@@ -91,7 +76,7 @@ HolidayList ReadHolidayFile(const QString &path)
     if (bytes.isEmpty())
         return {};
     HolidayList::SkippedLines skipped;
-    HolidayList list = HolidayList::Parse(Decode(bytes), &skipped);
+    HolidayList list = HolidayList::Parse(platform::DecodeLines(bytes), &skipped);
     // A damaged file can have thousands of bad lines: the first few tell what is wrong.
     for (const QString &reason : skipped.first)
         qCWarning(lcHolidayFile, "%s %s; the line is skipped", qPrintable(path), qPrintable(reason));

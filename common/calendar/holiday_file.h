@@ -15,7 +15,8 @@ inline constexpr char kHolidayFileName[] = "holidays.csv";
 // 40 KB) and is not read at all.
 inline constexpr qint64 kMaxHolidayFileBytes = 1024 * 1024;
 
-// The list in the file at `path`, UTF-8 or Shift_JIS. Only a regular file up to
+// The list in the file at `path`, each line UTF-8 or Shift_JIS (decided per line, so that one line
+// saved on Windows does not garble the others). Only a regular file up to
 // kMaxHolidayFileBytes is read; a missing file gives an empty list quietly, any other file that
 // cannot be used an empty list with a logged warning, and each skipped line is logged.
 HolidayList ReadHolidayFile(const QString &path);

@@ -9,6 +9,9 @@
 #include <QTemporaryFile>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -86,7 +89,73 @@ bool CopyMissingFile(const QString &source, const QString &target, QString *erro
     return false;
 }
 
+void AddNote(QString *error, const QString &text)
+{
+    if (error != nullptr)
+        *error = error->isEmpty() ? text : *error + QStringLiteral("; ") + text;
+}
+
+// A private folder of this session in the temporary folder, the last resort when no folder of the
+// user's can be used: made new (0700) and so the user's alone.
+QString PrivateSessionFolder()
+{
+    QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/kalmora-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return QFile::decodeName(pattern);
+}
+
+bool OwnedByUserOrSystem(const struct stat &info)
+{
+    return info.st_uid == ::geteuid() || info.st_uid == 0;
+}
+
 } // namespace
+
+QString FolderDistrust(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    // Every link on the way is the user's or the system's: another user's link could be pointed
+    // elsewhere at any time.
+    for (qsizetype slash = clean.indexOf(u'/', 1);; slash = clean.indexOf(u'/', slash + 1)) {
+        const QString prefix = slash < 0 ? clean : clean.left(slash);
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(prefix).constData(), &info) != 0)
+            return QStringLiteral("%1 cannot be examined: %2").arg(prefix, qt_error_string(errno));
+        if (S_ISLNK(info.st_mode) && !OwnedByUserOrSystem(info))
+            return QStringLiteral("%1 is a link made by another user (uid %2)").arg(prefix).arg(info.st_uid);
+        if (slash < 0)
+            break;
+    }
+    char *resolved = ::realpath(QFile::encodeName(clean).constData(), nullptr);
+    if (resolved == nullptr)
+        return QStringLiteral("%1 cannot be examined: %2").arg(clean, qt_error_string(errno));
+    QByteArray path(resolved);
+    ::free(resolved);
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(clean);
+    if (!OwnedByUserOrSystem(info))
+        return QStringLiteral("%1 belongs to another user (uid %2)").arg(clean).arg(info.st_uid);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("%1 may be written by other users (mode %2)")
+            .arg(clean)
+            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    // The folders above: another user who may rename entries in one of them could put a folder of
+    // theirs in this one's place. A sticky folder (such as /tmp) lets no one rename what is not theirs.
+    while (path.size() > 1) {
+        path.truncate(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+        if (::stat(path.constData(), &info) != 0)
+            return QStringLiteral("%1 cannot be examined: %2").arg(QFile::decodeName(path), qt_error_string(errno));
+        if (!OwnedByUserOrSystem(info))
+            return QStringLiteral("%1 lies in %2, which belongs to another user (uid %3)")
+                .arg(clean, QFile::decodeName(path))
+                .arg(info.st_uid);
+        if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0)
+            return QStringLiteral("%1 lies in %2, which other users may write to").arg(clean, QFile::decodeName(path));
+    }
+    return {};
+}
 
 DataFolderEnvironment DataFolderEnvironment::fromProcess()
 {
@@ -139,26 +208,65 @@ bool SeedUserFolder(const QString &programFolder, const QString &userFolder, QSt
 QString ChooseApplicationFolder(
     const QString &programFolder, bool useProgramFolder, const DataFolderEnvironment &env, QString *error)
 {
-    if (useProgramFolder)
-        return programFolder;
-    const QString userFolder = PerUserFolder(env);
-    if (userFolder.isEmpty()) {
-        SetError(error, QStringLiteral("neither XDG_DATA_HOME nor HOME names a folder"));
-        return programFolder;
+    if (useProgramFolder) {
+        const QString distrust = FolderDistrust(programFolder);
+        if (distrust.isEmpty())
+            return programFolder;
+        AddNote(error, QStringLiteral("the program folder is not used for the settings: %1").arg(distrust));
     }
-    if (!SeedUserFolder(programFolder, userFolder, error))
+    // The user's data folder, or, when XDG_DATA_HOME names one that cannot be used, the one under
+    // HOME that the XDG rules name when it is unset.
+    QStringList candidates { PerUserFolder(env) };
+    if (!env.xdgDataHome.isEmpty())
+        candidates << PerUserFolder({ QString(), env.home });
+    candidates.removeAll(QString());
+    candidates.removeDuplicates();
+    if (candidates.isEmpty())
+        AddNote(error, QStringLiteral("neither XDG_DATA_HOME nor HOME names a folder"));
+    for (const QString &userFolder : candidates) {
+        // Checked before anything is written into it: a folder another user made (or may change)
+        // could hold links to the user's own files.
+        QString problem;
+        if (!MakeFolderPath(userFolder, &problem)) {
+            AddNote(error, problem);
+            continue;
+        }
+        const QString distrust = FolderDistrust(userFolder);
+        if (!distrust.isEmpty()) {
+            AddNote(error, QStringLiteral("the data folder is not used: %1").arg(distrust));
+            continue;
+        }
+        if (SeedUserFolder(programFolder, userFolder, &problem))
+            return userFolder;
+        AddNote(error, problem);
+    }
+    // The program folder after all, where no other user can change it (an installed copy, whose
+    // folder the user may not write to either: the programs read what is there and their writes
+    // fail); otherwise a private folder for this session.
+    if (FolderDistrust(programFolder).isEmpty())
         return programFolder;
-    return userFolder;
+    const QString session = PrivateSessionFolder();
+    if (session.isEmpty()) {
+        AddNote(error, QStringLiteral("no private folder could be made"));
+        return {};
+    }
+    SeedUserFolder(programFolder, session);
+    AddNote(error, QStringLiteral("settings are kept in a private folder for this session only"));
+    return session;
 }
 
 QString ApplicationFolder()
 {
-    const QString programFolder = ProgramFolder();
-    QString error;
-    const QString folder = ChooseApplicationFolder(
-        programFolder, UsesProgramFolder(programFolder), DataFolderEnvironment::fromProcess(), &error);
-    if (!error.isEmpty())
-        qCWarning(lcPlatform, "%s; using the folder %s", qPrintable(error), qPrintable(folder));
+    // Decided once per process: a private session folder must be the same one at every call.
+    static const QString folder = [] {
+        const QString programFolder = ProgramFolder();
+        QString error;
+        const QString chosen = ChooseApplicationFolder(
+            programFolder, UsesProgramFolder(programFolder), DataFolderEnvironment::fromProcess(), &error);
+        if (!error.isEmpty())
+            qCWarning(lcPlatform, "%s; using the folder %s", qPrintable(error), qPrintable(chosen));
+        return chosen;
+    }();
     return folder;
 }
 

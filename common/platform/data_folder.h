@@ -41,15 +41,25 @@ bool UsesProgramFolder(const QString &programFolder);
 // originals are read-only. False with a reason in `error` when a folder or a copy could not be made.
 bool SeedUserFolder(const QString &programFolder, const QString &userFolder, QString *error = nullptr);
 
-// The decision: `programFolder` when `useProgramFolder` (see UsesProgramFolder), otherwise the
-// per-user folder, seeded. When
-// the per-user folder cannot be made the program folder is returned after all (the programs then
-// read what is there and their writes fail quietly) and `error` says why.
+// Why `folder` may not hold the user's files, or empty when it may. It may when it is a folder of
+// the user's (or the system's) that no one else may write to, when the folders above it belong to
+// the user or the system and are writable for no one else (or sticky, as /tmp is), and when every
+// link on the way is the user's or the system's. Otherwise another user could put links to the
+// user's own files (a shell start-up file, say) into it, and the programs' writes would follow.
+QString FolderDistrust(const QString &folder);
+
+// The decision: `programFolder` when `useProgramFolder` (see UsesProgramFolder) and FolderDistrust
+// has nothing against it, otherwise the per-user folder, seeded (or, when XDG_DATA_HOME names one
+// that cannot be made or is not to be trusted, the one under HOME). A folder that is not to be
+// trusted is not written to at all. When no per-user folder can be used, the program folder is
+// returned after all when it is to be trusted (the programs then read what is there and their
+// writes fail quietly), else a new private folder for this session (empty when none can be made).
+// `error` says what was turned down and why.
 QString ChooseApplicationFolder(
     const QString &programFolder, bool useProgramFolder, const DataFolderEnvironment &env, QString *error = nullptr);
 
 // ChooseApplicationFolder for the running program and the process environment (call after the
-// QCoreApplication exists). A failure is reported on standard error.
+// QCoreApplication exists), decided at the first call. What was turned down, and why, is logged.
 QString ApplicationFolder();
 
 } // namespace kalmora::platform

@@ -86,17 +86,12 @@ std::optional<QByteArray> ReadAll(const QByteArray &path, bool &exists)
     return std::nullopt;
 }
 
-// Whether a symbolic link at `link` may be followed by a write: it belongs to the writing user or
-// to the owner of the folder it is in. Anyone else's link in a shared folder could point the
-// write at one of the user's own files.
-bool MayFollow(const QByteArray &link, const struct stat &linkInfo)
+// Whether a symbolic link may be followed by a write: only one the writing user made. Another
+// user's link, even in a folder of theirs, could point the write at one of the user's own files
+// (a shell start-up file, say), which the user may write and they may not.
+bool MayFollow(const struct stat &linkInfo)
 {
-    const qsizetype slash = link.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? link.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    struct stat folderInfo = {};
-    if (::stat(folder.constData(), &folderInfo) != 0)
-        return false;
-    return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+    return linkInfo.st_uid == ::geteuid();
 }
 
 // The file a write to `path` replaces: `path` itself, or what its chain of symbolic links names
@@ -108,7 +103,7 @@ std::optional<QByteArray> WriteTarget(const QByteArray &path)
         struct stat info = {};
         if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
-        if (!MayFollow(current, info))
+        if (!MayFollow(info))
             return std::nullopt;
         QByteArray target(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
@@ -178,13 +173,18 @@ bool ReplaceFile(const QByteArray &folder, const QByteArray &target, const QByte
 
 } // namespace
 
-QString ReadProfileString(const QString &path, const QString &section, const QString &key)
+ProfileValues ReadProfile(const QString &path)
 {
     bool exists = false;
     const std::optional<QByteArray> bytes = ReadAll(QFile::encodeName(path), exists);
     if (!bytes)
         return {};
-    return FindProfileValue(*bytes, section, key);
+    return ProfileValues(*bytes);
+}
+
+QString ReadProfileString(const QString &path, const QString &section, const QString &key)
+{
+    return ReadProfile(path).value(section, key);
 }
 
 namespace
@@ -236,6 +236,10 @@ bool WriteProfileString(
     case ProfileEdit::Changed:
         break;
     }
+    // A file past the read limit would read as unreadable from then on: every value empty and
+    // every later write refused. The write fails instead and the file stays as it was.
+    if (content->size() > kMaxProfileFileSize)
+        return false;
     return ReplaceFile(folder, target, fileName, *content, lock.fd());
 }
 

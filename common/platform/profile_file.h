@@ -15,9 +15,11 @@
 // read-modify-write, so two processes writing different keys of one file lose nothing. A write
 // fails, leaving everything as it was, when the user may not write the file (a read-only file is
 // not replaced even though the folder would allow it), when the folder lock is not had within
-// kFolderLockWait, or when the path is a symbolic link that is not to be trusted: a link is
-// followed only when it belongs to the user or to the owner of the folder it is in (the rule the
-// kernel applies in shared folders such as /tmp).
+// kFolderLockWait, when the new file would be larger than kMaxProfileFileSize (it could not be read
+// back), or when the path is a symbolic link that is not to be trusted: a link is followed only
+// when it belongs to the writing user, whoever owns the folder it is in.
+
+#include "platform/profile_text.h"
 
 #include <QString>
 
@@ -30,6 +32,10 @@ inline constexpr qint64 kMaxProfileFileSize = 1024 * 1024;
 // The value of `key` in `section` of the file at `path`, trimmed of spaces; empty when the file,
 // the section or the key is missing or cannot be read.
 QString ReadProfileString(const QString &path, const QString &section, const QString &key);
+
+// The file at `path` read and parsed once, for reading several values of one load from it; every
+// value empty when the file is missing or cannot be read.
+ProfileValues ReadProfile(const QString &path);
 
 enum class ProfileWrite {
     CreateFile, // the file is created when missing

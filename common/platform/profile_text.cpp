@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kalmora::platform
@@ -41,7 +43,18 @@ char16_t AsciiLower(char16_t c)
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
-bool SameName(const QString &a, const QString &b)
+QStringView TrimView(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin].unicode()))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1].unicode()))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool SameName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
@@ -146,9 +159,76 @@ void Classify(Line &line, const QString &text, const QByteArray &content)
     }
 }
 
+// Decodes the lines of one file by the per-line rule. The converters are made once per file, not
+// once per line: making a Shift_JIS converter costs far more than decoding a short line with it.
+class LineDecoder
+{
+public:
+    // The text of `line` and the encoding it was read in.
+    QString decode(QByteArrayView line, TextEncoding &encoding)
+    {
+        // Stateless, so nothing of one line carries over into the next; the error count is
+        // cleared for each line.
+        m_utf8.resetState();
+        QString text = m_utf8.decode(line);
+        if (!m_utf8.hasError()) {
+            encoding = TextEncoding::Utf8;
+            return text;
+        }
+        encoding = TextEncoding::ShiftJis;
+        if (!m_shiftJis)
+            m_shiftJis = ShiftJisDecoder();
+        if (!m_shiftJis->isValid())
+            return QString::fromLatin1(line);
+        // A line that ends inside a double-byte character must not lend its first byte to the
+        // next line, as a converter of its own per line would not.
+        m_shiftJis->resetState();
+        return m_shiftJis->decode(line);
+    }
+
+    // The same, the text appended to `buffer` at `used` (which it moves past the text), for
+    // decoding a whole file into one string without a string per line.
+    void appendTo(QString &buffer, qsizetype &used, QByteArrayView line)
+    {
+        m_utf8.resetState();
+        reserve(buffer, used, m_utf8.requiredSpace(line.size()));
+        QChar *end = m_utf8.appendToBuffer(buffer.data() + used, line);
+        if (!m_utf8.hasError()) {
+            used = end - buffer.constData();
+            return;
+        }
+        if (!m_shiftJis)
+            m_shiftJis = ShiftJisDecoder();
+        if (!m_shiftJis->isValid()) {
+            reserve(buffer, used, line.size());
+            for (const char c : line)
+                buffer[used++] = QLatin1Char(c);
+            return;
+        }
+        m_shiftJis->resetState();
+        reserve(buffer, used, m_shiftJis->requiredSpace(line.size()));
+        end = m_shiftJis->appendToBuffer(buffer.data() + used, line);
+        used = end - buffer.constData();
+    }
+
+private:
+    static void reserve(QString &buffer, qsizetype used, qsizetype more)
+    {
+        if (buffer.size() < used + more)
+            buffer.resize(std::max(used + more, buffer.size() * 2));
+    }
+
+    // A U+FEFF at the start of a line is part of a name, not a byte order mark (that one is
+    // skipped once, at the start of the file).
+    QStringDecoder m_utf8 { QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom };
+    std::optional<QStringDecoder> m_shiftJis;
+};
+
 std::vector<Line> ParseLines(const QByteArray &content)
 {
     std::vector<Line> lines;
+    LineDecoder decoder;
     qsizetype pos = 0;
     const qsizetype size = content.size();
     if (content.startsWith(kBom))
@@ -164,8 +244,8 @@ std::vector<Line> ParseLines(const QByteArray &content)
             ++pos;
         line.end = pos;
         const QByteArrayView bytes = QByteArrayView(content).sliced(line.begin, line.end - line.begin);
-        line.encoding = LineEncoding(bytes);
-        Classify(line, Trim(Decode(bytes, line.encoding)), content);
+        const QString text = decoder.decode(bytes, line.encoding);
+        Classify(line, Trim(text), content);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -370,18 +450,92 @@ TextEncoding LineEncoding(QByteArrayView line)
     return decoder.hasError() ? TextEncoding::ShiftJis : TextEncoding::Utf8;
 }
 
-QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+QString DecodeLines(QByteArrayView bytes)
+{
+    if (bytes.startsWith(kBom))
+        bytes = bytes.sliced(3);
+    LineDecoder decoder;
+    TextEncoding encoding = TextEncoding::Utf8;
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = pos;
+        while (end < bytes.size() && !IsBreak(bytes[end]))
+            ++end;
+        text += decoder.decode(bytes.sliced(pos, end - pos), encoding);
+        for (pos = end; pos < bytes.size() && IsBreak(bytes[pos]); ++pos)
+            text += QLatin1Char(bytes[pos]);
+    }
+    return text;
+}
+
+ProfileValues::ProfileValues(const QByteArray &content)
 {
     const WideOrder wide = WideOrderOf(content);
-    const QByteArray text = wide == WideOrder::None ? content : WideToUtf8(content, wide);
-    const std::vector<Line> lines = ParseLines(text);
-    const qsizetype header = FindSection(lines, Trim(section));
-    if (header < 0)
-        return {};
-    const qsizetype entry = FindKey(lines, header, Trim(key));
-    if (entry < 0)
-        return {};
-    return Trim(CutAtNul(Truncate(Unquote(lines[size_t(entry)].value))));
+    const QByteArray bytes = wide == WideOrder::None ? content : WideToUtf8(content, wide);
+    // The lines are decoded one after another into one string, and entries keep only where
+    // their names and values are in it: a file of many short lines costs no string per line.
+    LineDecoder decoder;
+    m_text.resize(bytes.size() + 16);
+    m_entries.reserve(size_t(bytes.count('\n') + bytes.count('\r') + 1));
+    qsizetype used = 0;
+    qsizetype pos = bytes.startsWith(kBom) ? 3 : 0;
+    const qsizetype size = bytes.size();
+    while (pos < size) {
+        while (pos < size && IsBreak(bytes[pos]))
+            ++pos;
+        if (pos >= size)
+            break;
+        const qsizetype begin = pos;
+        while (pos < size && !IsBreak(bytes[pos]))
+            ++pos;
+        const qsizetype lineStart = used;
+        decoder.appendTo(m_text, used, QByteArrayView(bytes).sliced(begin, pos - begin));
+        // The same reading of a line as Classify's.
+        const QStringView text = TrimView(QStringView(m_text).sliced(lineStart, used - lineStart));
+        const auto span = [&](QStringView part) {
+            return Span { qint32(part.data() - m_text.constData()), qint32(part.size()) };
+        };
+        if (text.isEmpty() || text.startsWith(u';')) {
+            used = lineStart; // blank lines and comments play no part in finding a value
+            continue;
+        }
+        if (text.startsWith(u'[')) {
+            const qsizetype close = text.lastIndexOf(u']');
+            const QStringView name = close > 0 ? text.sliced(1, close - 1) : text.sliced(1);
+            m_entries.push_back({ true, span(TrimView(name)), {} });
+            continue;
+        }
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals < 0) {
+            m_entries.push_back({ false, span(text), {} });
+        } else {
+            m_entries.push_back({ false, span(TrimView(text.first(equals))), span(TrimView(text.sliced(equals + 1))) });
+        }
+    }
+    m_text.truncate(used);
+}
+
+QString ProfileValues::value(const QString &section, const QString &key) const
+{
+    const QString sectionName = Trim(section);
+    const QString keyName = Trim(key);
+    const auto view = [this](Span span) { return QStringView(m_text).sliced(span.begin, span.length); };
+    size_t i = 0;
+    while (i < m_entries.size() && !(m_entries[i].header && SameName(view(m_entries[i].name), sectionName)))
+        ++i;
+    // Only the first section of the name counts, and in it the first entry of the key.
+    for (++i; i < m_entries.size() && !m_entries[i].header; ++i) {
+        if (SameName(view(m_entries[i].name), keyName))
+            return Trim(CutAtNul(Truncate(Unquote(view(m_entries[i].value).toString()))));
+    }
+    return {};
+}
+
+QString FindProfileValue(const QByteArray &content, const QString &section, const QString &key)
+{
+    return ProfileValues(content).value(section, key);
 }
 
 ProfileEdit SetProfileValue(QByteArray &content, const QString &section, const QString &key, const QString &value)

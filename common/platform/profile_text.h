@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kalmora::platform
 {
@@ -23,8 +24,39 @@ enum class TextEncoding { Utf8, ShiftJis };
 // bytes are valid UTF-8, Shift_JIS otherwise.
 TextEncoding LineEncoding(QByteArrayView line);
 
+// `bytes` as text, each line read by the rule of LineEncoding, line breaks kept as they are; a
+// UTF-8 byte order mark at the start is skipped. For other text files that may have been edited on
+// both systems.
+QString DecodeLines(QByteArrayView bytes);
+
 // The longest value a read returns, in characters.
 inline constexpr qsizetype kMaxProfileValue = 510;
+
+// The values of a file's bytes, parsed once: a load reads every value it needs from one of these
+// instead of parsing the file again for each.
+class ProfileValues
+{
+public:
+    ProfileValues() = default; // no file: every value is empty
+    explicit ProfileValues(const QByteArray &content);
+
+    // As FindProfileValue.
+    QString value(const QString &section, const QString &key) const;
+
+private:
+    // Offsets into m_text; 32 bits suffice for a file under the read limit and halve the index.
+    struct Span {
+        qint32 begin = 0;
+        qint32 length = 0;
+    };
+    struct Entry {
+        bool header = false;
+        Span name; // in m_text: of the section, or of the key
+        Span value; // in m_text: raw (trimmed, quotes kept)
+    };
+    QString m_text; // the decoded lines that matter, one after another
+    std::vector<Entry> m_entries; // headers and entries only, in file order
+};
 
 // The value of `key` in `section` as a read returns it (unquoted, at most 510 characters, cut at
 // an embedded NUL, trimmed); empty when absent.

@@ -15,12 +15,11 @@ ProjectSettings ReadProjectSettings(const QString &appDir, const QString &name)
     ProjectSettings s;
     if (!IsProjectName(name))
         return s;
-    const QString path = ExistingProjectFilePath(appDir, name);
+    // One read and one parse for all the values.
+    const platform::ProfileValues file = platform::ReadProfile(ExistingProjectFilePath(appDir, name));
     const QString section = QLatin1String(kProjectSection);
-    for (const ProjectField &field : kProjectFields) {
-        s.*field.member = platform::ToInt32(
-            platform::LeadingNumber(platform::ReadProfileString(path, section, QLatin1String(field.key))));
-    }
+    for (const ProjectField &field : kProjectFields)
+        s.*field.member = platform::ToInt32(platform::LeadingNumber(file.value(section, QLatin1String(field.key))));
     return s;
 }
 

@@ -66,8 +66,12 @@ bool MakeFolders(const QString &folder, QString *detail)
 
 bool Fail(ProjectWriteFailure *failure, ProjectWriteFailure::What what, const QString &path, const QString &detail)
 {
-    if (failure)
-        *failure = { what, QDir::toNativeSeparators(path), detail };
+    if (failure) {
+        *failure = ProjectWriteFailure();
+        failure->what = what;
+        failure->path = QDir::toNativeSeparators(path);
+        failure->detail = detail;
+    }
     return false;
 }
 
@@ -159,12 +163,12 @@ bool KeepOldProject(const Paths &paths)
 }
 
 // Puts the project file of before the registration back: its copy, or no file when there was none.
-void RestoreProject(const Paths &paths)
+// False when the file system refused.
+bool RestoreProject(const Paths &paths)
 {
     if (QFileInfo::exists(paths.oldProject))
-        Rename(paths.oldProject, paths.project);
-    else
-        Remove(paths.project);
+        return Rename(paths.oldProject, paths.project);
+    return ::unlink(Native(paths.project).constData()) == 0 || errno == ENOENT;
 }
 
 // Whether the registration that wrote `newProject` is still running: its writer holds a lock on it.
@@ -204,12 +208,15 @@ void RepairInterrupted(const QString &appDir)
         const Paths paths = PathsOf(appDir, name, tag);
         if (QFileInfo::exists(paths.newProject))
             continue; // still being written
-        // The project file was renamed into place (its temporary is gone): finish with the picture.
-        if (!IsProjectName(name) || !Rename(paths.newPicture, paths.picture)) {
+        if (!IsProjectName(name)) {
             Remove(pictures.filePath(file));
-            if (IsProjectName(name))
-                RestoreProject(paths);
+            continue;
         }
+        // The project file was renamed into place (its temporary is gone): finish with the picture,
+        // or else undo. The new picture goes only once the earlier project file is back: until
+        // then it is the only whole copy of the new project.
+        if (!Rename(paths.newPicture, paths.picture) && RestoreProject(paths))
+            Remove(paths.newPicture);
     }
     for (const QString &file : projects.entryList(hidden)) {
         if (!file.startsWith(kOldPrefix))
@@ -226,11 +233,12 @@ struct Temporaries {
     Paths paths;
     int projectFd = -1; // open and locked while the registration runs
     bool committed = false;
+    bool keptForRepair = false; // neither completed nor undone: what a repair needs stays
 
     ~Temporaries()
     {
         // The picture first: a picture whose project temporary is gone reads as committed.
-        if (!committed) {
+        if (!committed && !keptForRepair) {
             Remove(paths.newPicture);
             Remove(paths.oldProject);
             Remove(paths.newProject);
@@ -310,8 +318,22 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
     if (!Rename(paths.newPicture, paths.picture)) {
         const QString error = SystemError();
-        RestoreProject(paths);
-        return Fail(failure, What::Picture, paths.picture, error);
+        if (RestoreProject(paths))
+            return Fail(failure, What::Picture, paths.picture, error);
+        // Neither completed nor undone: the new project file stands beside the earlier picture.
+        // The new picture and the copy of the earlier project file stay where they are, so each
+        // project is whole somewhere, and the next repair (the next start of either program, or
+        // the next registration) completes the pair, or undoes it when it cannot.
+        temps.keptForRepair = true;
+        Fail(failure, What::Picture, paths.picture, error);
+        if (failure) {
+            failure->unfinished = true;
+            failure->project = QDir::toNativeSeparators(paths.project);
+            failure->newPicture = QDir::toNativeSeparators(paths.newPicture);
+            if (QFileInfo::exists(paths.oldProject))
+                failure->oldProject = QDir::toNativeSeparators(paths.oldProject);
+        }
+        return false;
     }
     temps.committed = true;
     Remove(paths.oldProject);
@@ -340,6 +362,18 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
     RepairInterrupted(appDir);
     if (!Commit(temps, failure))
         return false;
+    ::fsync(lock.fd());
+    return true;
+}
+
+bool RepairRegistrations(const QString &appDir)
+{
+    if (!QFileInfo(ProjectFolder(appDir)).isDir() || !QFileInfo(PictureFolder(appDir)).isDir())
+        return true;
+    platform::FolderLock lock(Native(ProjectFolder(appDir)));
+    if (!lock.locked())
+        return false;
+    RepairInterrupted(appDir);
     ::fsync(lock.fd());
     return true;
 }

@@ -105,6 +105,23 @@ private slots:
         QCOMPARE(DayColour(QStringLiteral("2024/07"), QStringLiteral("15"), false, colours), colours.CHE);
     }
 
+    // A UTF-8 list with one line added in a Windows editor (Shift_JIS), and one line ending inside
+    // a double-byte character: every line is read in its own encoding, and no byte of one line
+    // runs into the next.
+    void eachLineIsReadInItsOwnEncoding()
+    {
+        const QByteArray bytes = "\xEF\xBB\xBF" + kHeader.toUtf8() + QByteArray("\r\n2024/1/1,元日\r\n2024/6/4,x")
+            + ShiftJis(QStringLiteral("記")).left(1) + "\r\n" + ShiftJis(QStringLiteral("2024/6/3,創立記念日"))
+            + "\r\n2024/7/15,海の日\n2024/11/3,文化の日\n";
+        QVERIFY(WriteFile(filePath(), bytes));
+        LoadHolidayFile(m_dir.path());
+        QCOMPARE(ShownHolidayName(QDate(2024, 1, 1), true), QStringLiteral("元日"));
+        QCOMPARE(ShownHolidayName(QDate(2024, 6, 3), true), QStringLiteral("創立記念日"));
+        QVERIFY(ShownHolidayName(QDate(2024, 6, 4), true).startsWith(u'x'));
+        QCOMPARE(ShownHolidayName(QDate(2024, 7, 15), true), QStringLiteral("海の日"));
+        QCOMPARE(ShownHolidayName(QDate(2024, 11, 3), true), QStringLiteral("文化の日"));
+    }
+
     // The government's list calls substitute days and days between holidays both "休日".
     void publishedSubstituteDaysFollowTheFlag()
     {

@@ -4,7 +4,11 @@
 //   store_peer register <appDir> <name> <cxx>     one registration (CXX and the picture's colour from <cxx>)
 //   store_peer recreate <appDir> <name> <count>   <count> registrations, each checked before the next
 //   store_peer position <appDir> <name> <count>   <count> window position writes, as after drags
+//   store_peer repair <appDir> - 0                what either program does at its start
 //
+// "register" prints, when the registration could be neither completed nor undone, the three
+// places the failure names, one a line: the new project file, the new picture, the earlier
+// project file.
 // "recreate" prints how many registrations it later found undone and exits 2 when there were any.
 
 #include "store/app_files.h"
@@ -25,14 +29,20 @@ QRgb ColourOf(int i)
     return qRgb(i % 256, (i / 256) % 256, 128);
 }
 
-bool Register(const QString &appDir, const QString &name, int i)
+bool Register(const QString &appDir, const QString &name, int i, bool report = false)
 {
     ProjectSettings values;
     values.PKA = 3;
     values.CXX = i;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(ColourOf(i));
-    return WriteCalendarProject(appDir, name, values, picture, nullptr);
+    ProjectWriteFailure failure;
+    const bool done = WriteCalendarProject(appDir, name, values, picture, &failure);
+    if (report && failure.unfinished) {
+        std::printf("%s\n%s\n%s\n", qPrintable(failure.project), qPrintable(failure.newPicture),
+            qPrintable(failure.oldProject));
+    }
+    return done;
 }
 
 // Whether the project on disk is registration `i`, both files.
@@ -53,7 +63,9 @@ int main(int argc, char **argv)
     const QString name = QString::fromLocal8Bit(argv[3]);
     const int count = QString::fromLocal8Bit(argv[4]).toInt();
     if (mode == QLatin1String("register"))
-        return Register(appDir, name, count) ? 0 : 1;
+        return Register(appDir, name, count, true) ? 0 : 1;
+    if (mode == QLatin1String("repair"))
+        return RepairRegistrations(appDir) ? 0 : 1;
     if (mode == QLatin1String("position")) {
         for (int i = 0; i < count; ++i)
             WriteProjectPosition(appDir, name, 15 * i, -15 * i);

@@ -40,6 +40,8 @@ private slots:
     void folderThatCannotBeMadeSaysWhy();
     void leftoversOfKilledRegistrationsRemoved();
     void killBetweenTheRenamesIsRepaired();
+    void doubleFailureKeepsBothProjects_data();
+    void doubleFailureKeepsBothProjects();
     void recreationAgainstPositionWrites();
 };
 
@@ -70,6 +72,41 @@ QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kRenames = QStringLiteral("rename,renameat,renameat2");
+
+// The store peer run with `args`, under the tracer when there are `faults` to inject (strace's
+// "inject=" expressions, such as "rename:error=EIO:when=2..3"). Its exit code (-1 when it did not
+// end), and what it printed in `out`.
+int RunPeer(const QStringList &args, const QStringList &faults = {}, QByteArray *out = nullptr)
+{
+    QProcess peer;
+    if (faults.isEmpty()) {
+        peer.start(STORE_PEER, args);
+    } else {
+        QStringList tracer { "-f", "-o", "/dev/null" };
+        for (const QString &fault : faults)
+            tracer << "-e"
+                   << "inject=" + fault;
+        peer.start("strace", tracer + QStringList { STORE_PEER } + args);
+    }
+    if (!peer.waitForFinished(60000))
+        return -1;
+    if (out)
+        *out = peer.readAllStandardOutput();
+    return peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
+}
+
+QRgb PixelOf(const QString &path)
+{
+    const QImage image(path, "BMP");
+    return image.isNull() ? 0 : image.pixel(0, 0);
+}
+
+QStringList Files(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 } // namespace
 
@@ -296,6 +333,84 @@ void ProjectWriterTest::killBetweenTheRenamesIsRepaired()
         QStringList({ "cal.cpj", "other.cpj" }));
     QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         QStringList({ "cal.bmp", "other.bmp" }));
+}
+
+// The file system refuses the picture's rename and then the undoing too (an input/output error,
+// or a disk turned read-only, at both steps). The registration fails and says where each file is;
+// whatever the two projects need stays (the new project file with its picture under a temporary
+// name, the earlier picture with a copy of its project file); the next start of either program puts
+// a whole pair in place: the new one, or, when its picture still cannot be renamed, the earlier one.
+void ProjectWriterTest::doubleFailureKeepsBothProjects_data()
+{
+    QTest::addColumn<QStringList>("faults"); // of the registration
+    QTest::addColumn<bool>("earlier"); // an earlier project of the name exists
+    QTest::addColumn<QStringList>("repairFaults"); // of a first repair, before one without faults
+    QTest::addColumn<int>("expected"); // the registration on disk after the repairs: 1 earlier, 2 new
+    const QStringList eio { kRenames + ":error=EIO:when=2..3" };
+    const QStringList erofs { kRenames + ":error=EROFS:when=2..3" };
+    QTest::newRow("EIO, completed") << eio << true << QStringList() << 2;
+    QTest::newRow("EROFS, completed") << erofs << true << QStringList() << 2;
+    QTest::newRow("EIO, completing fails: undone")
+        << eio << true << QStringList { kRenames + ":error=EIO:when=1" } << 1;
+    QTest::newRow("EROFS, both fail again: kept, then completed")
+        << erofs << true << QStringList { kRenames + ":error=EROFS:when=1..2" } << 2;
+    // Without an earlier project the undoing is the new project file's removal.
+    QTest::newRow("EROFS, first registration of the name")
+        << QStringList { kRenames + ":error=EROFS:when=2", "unlink,unlinkat:error=EROFS:when=1" } << false
+        << QStringList() << 2;
+}
+void ProjectWriterTest::doubleFailureKeepsBothProjects()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, earlier);
+    QFETCH(QStringList, repairFaults);
+    QFETCH(int, expected);
+    if (QStandardPaths::findExecutable("strace").isEmpty())
+        QFAIL("strace is needed (cmake/deps.sh installs it)");
+    if (QProcess::execute("strace", { "-o", "/dev/null", "true" }) != 0)
+        QSKIP("strace cannot trace here (ptrace not permitted)");
+    QTemporaryDir app;
+    const QString project = store::ProjectFilePath(app.path(), "cal");
+    const QString picture = store::PictureFilePath(app.path(), "cal");
+    if (earlier)
+        QCOMPARE(RunPeer({ "register", app.path(), "cal", "1" }), 0);
+    else
+        QVERIFY(QDir(app.path()).mkpath("cprj") && QDir(app.path()).mkpath("pict"));
+    const QByteArray projectBefore = ReadAll(project);
+    const QByteArray pictureBefore = ReadAll(picture);
+
+    QByteArray out;
+    QCOMPARE(RunPeer({ "register", app.path(), "cal", "2" }, faults, &out), 1);
+    // Where the failure says each file is, and each there: the new project whole...
+    const QList<QByteArray> places = out.split('\n');
+    QCOMPARE(places.size(), 4);
+    QCOMPARE(QString::fromLocal8Bit(places[0]), project);
+    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2);
+    QCOMPARE(PixelOf(QString::fromLocal8Bit(places[1])), qRgb(2, 0, 128));
+    // ... and the earlier one.
+    QCOMPARE(ReadAll(picture), pictureBefore);
+    if (earlier)
+        QCOMPARE(ReadAll(QString::fromLocal8Bit(places[2])), projectBefore);
+    else
+        QVERIFY(places[2].isEmpty());
+
+    if (!repairFaults.isEmpty()) {
+        const QStringList kept = Files(store::ProjectFolder(app.path())) + Files(store::PictureFolder(app.path()));
+        QCOMPARE(RunPeer({ "repair", app.path(), "-", "0" }, repairFaults), 0);
+        // Neither completed nor undone: nothing was removed either.
+        if (expected == 2)
+            QCOMPARE(Files(store::ProjectFolder(app.path())) + Files(store::PictureFolder(app.path())), kept);
+    }
+    QCOMPARE(RunPeer({ "repair", app.path(), "-", "0" }), 0);
+    if (expected == 2) {
+        QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2);
+        QCOMPARE(PixelOf(picture), qRgb(2, 0, 128));
+    } else {
+        QCOMPARE(ReadAll(project), projectBefore);
+        QCOMPARE(ReadAll(picture), pictureBefore);
+    }
+    QCOMPARE(Files(store::ProjectFolder(app.path())), QStringList { "cal.cpj" });
+    QCOMPARE(Files(store::PictureFolder(app.path())), QStringList { "cal.bmp" });
 }
 
 // The maker re-creating a project while the viewer stores its window position after drags, two
