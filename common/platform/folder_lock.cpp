@@ -129,8 +129,7 @@ FolderLock::FolderLock(const QByteArray &folder, std::chrono::milliseconds wait)
         return;
     }
     if (!LockWithin(lockFd, wait)) {
-        qCWarning(lcPlatform,
-            "the files in %s are being written by another process of this user; gave up after %lld ms",
+        qCWarning(lcPlatform, "the write lock of %s stayed held by another writer; gave up after %lld ms",
             folder.constData(), static_cast<long long>(wait.count()));
         ::close(lockFd);
         ::close(folderFd);

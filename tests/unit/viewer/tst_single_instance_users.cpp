@@ -19,7 +19,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -164,7 +166,7 @@ private slots:
         QTest::addColumn<QStringList>("squatted");
         QTest::addColumn<bool>("protectedRegular");
         // True: a later start reaches the first viewer. False: no private folder can be had, each
-        // runs alone.
+        // runs alone (see noPrivateFolderRunsAlone).
         QTest::addColumn<bool>("shared");
 
         const QStringList first { QStringLiteral("."), QStringLiteral("kalmora-0") };
@@ -176,10 +178,12 @@ private slots:
         QTest::newRow("runtime folder of another user; temporary names squatted")
             << Runtime::OtherUsers << Temporary::Sticky << first << false << true;
         QTest::newRow("runtime folder open to others; two temporary names squatted")
-            << Runtime::OpenToOthers << Temporary::Sticky << (first << QStringLiteral("kalmora-0.1")) << false << true;
+            << Runtime::OpenToOthers << Temporary::Sticky << (QStringList(first) << QStringLiteral("kalmora-0.1"))
+            << false << true;
         QTest::newRow("no runtime folder; temporary names squatted, protected_regular=2")
             << Runtime::None << Temporary::Sticky << first << true << true;
-        QTest::newRow("every name squatted: alone") << Runtime::None << Temporary::Sticky << every << false << false;
+        QTest::newRow("every name in TMPDIR squatted: /tmp")
+            << Runtime::None << Temporary::Sticky << every << false << true;
         QTest::newRow("TMPDIR unset") << Runtime::None << Temporary::Unset << QStringList() << false << true;
         QTest::newRow("TMPDIR relative") << Runtime::None << Temporary::Relative << QStringList() << false << true;
         QTest::newRow("TMPDIR missing") << Runtime::None << Temporary::Missing << QStringList() << false << true;
@@ -342,6 +346,33 @@ private slots:
             }));
             QCOMPARE(startedAgain.size(), 1);
         }
+    }
+
+    // With no private folder at all (no runtime folder, /tmp read-only in a mount namespace of its
+    // own), each start says so and runs alone rather than use a lock or socket anywhere else.
+    void noPrivateFolderRunsAlone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a mount namespace needs root");
+        QTemporaryDir app;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "mode=1777") != 0)
+                ::_exit(100);
+            qunsetenv("XDG_RUNTIME_DIR");
+            qunsetenv("TMPDIR");
+            SingleInstance first(app.path());
+            SingleInstance second(app.path());
+            const bool alone = first.claim() && second.claim() && SingleInstance::SocketPathFor(app.path()).isEmpty();
+            ::_exit(alone ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100)
+            QSKIP("no mount namespace can be made here");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
 private:
