@@ -90,13 +90,13 @@ QAction *frmMenu::makeProjectItem(int index)
     return item;
 }
 
-QString frmMenu::caption(const QString &name) const
+QString frmMenu::caption(const QString &name, int widest) const
 {
     // Measured only when it might be too wide: most names are short, and measuring costs.
     QString shown = name;
-    if (name.size() > kWidestCaption) {
+    if (name.size() > widest) {
         const QFontMetrics metrics = m_mOkiniiri->fontMetrics();
-        shown = metrics.elidedText(name, Qt::ElideMiddle, metrics.horizontalAdvance(QChar(0x56FD)) * kWidestCaption);
+        shown = metrics.elidedText(name, Qt::ElideMiddle, metrics.horizontalAdvance(QChar(0x56FD)) * widest);
     }
     // "&" would otherwise mark a keyboard accelerator and vanish from the caption.
     return shown.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -116,8 +116,8 @@ void frmMenu::addGroups(QMenu *menu, int from, int to)
         span *= kGroupSize;
     for (int start = from; start < to; start += span) {
         const int end = qMin(start + span, to);
-        QMenu *group = menu->addMenu(caption(m_mName.at(start)->data().toString()) + QStringLiteral(" 〜 ")
-            + caption(m_mName.at(end - 1)->data().toString()));
+        QMenu *group = menu->addMenu(caption(m_mName.at(start)->data().toString(), kWidestGroupEnd)
+            + QStringLiteral(" 〜 ") + caption(m_mName.at(end - 1)->data().toString(), kWidestGroupEnd));
         group->setStyle(m_scrolling.get());
         group->setToolTipsVisible(true);
         addGroups(group, start, end);
@@ -149,7 +149,7 @@ void frmMenu::ListProjects(const QStringList &names)
     for (int i = 0; i < names.size(); ++i) {
         if (i != 0)
             m_mName.push_back(makeProjectItem(i));
-        const QString shown = caption(names.at(i));
+        const QString shown = caption(names.at(i), kWidestCaption);
         m_mName[i]->setText(shown);
         m_mName[i]->setData(names.at(i));
         // The whole name where the caption is cut short.

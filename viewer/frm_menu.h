@@ -48,7 +48,9 @@ public:
     // kWidestCaption full-width characters are cut short in the middle, whole in the tool tip.
     void ListProjects(const QStringList &names);
     static constexpr int kGroupSize = 25;
-    static constexpr int kWidestCaption = 32;
+    static constexpr int kWidestCaption = 24;
+    // Each of the two names in a group's title.
+    static constexpr int kWidestGroupEnd = 10;
     // The first item while the favourites are grouped, else null.
     QAction *mCurrent() const { return m_mCurrent; }
 
@@ -72,7 +74,8 @@ signals:
 
 private:
     QAction *makeProjectItem(int index);
-    QString caption(const QString &name) const;
+    // `name` cut short in the middle to about `widest` full-width characters, "&" kept as it is.
+    QString caption(const QString &name, int widest) const;
     void addGroups(QMenu *menu, int from, int to);
 
     // Before the menus: they use it until they go.

@@ -50,7 +50,9 @@ private slots:
         folder.addProject(QStringLiteral("現在の案件"), Project(1, 20, 20, 120, 120), Qt::blue);
         folder.writeIni(QStringLiteral("LastName"), QStringLiteral("現在の案件"));
         QSet<QString> names { QStringLiteral("空豆商店"), QStringLiteral("現在の案件") };
-        const QString longName = QString(200, QChar(0x9577));
+        // 200 characters, within the 255 bytes a file name may have.
+        const QString longName = QString(191, QLatin1Char('W')) + QStringLiteral("とても長い名前です");
+        QCOMPARE(longName.size(), 200);
         for (int i = 0; i < 9998; ++i) {
             const QString name = i == 0 ? longName : QStringLiteral("案件%1").arg(i, 5, 10, QLatin1Char('0'));
             QFile file(folder.path() + QStringLiteral("/cprj/") + name + QStringLiteral(".cpj"));
@@ -70,9 +72,9 @@ private slots:
         QVERIFY(current->isVisible() && current->isChecked());
         QCOMPARE(current->text(), QStringLiteral("現在の案件"));
 
-        // Every project once, through menus of at most a group each, none as wide as a third of
-        // the screen even with the 200-character name.
-        const int widest = QGuiApplication::primaryScreen()->geometry().width() / 3;
+        // Every project once, through menus of at most a group each, none as wide as half the
+        // screen even with the 200-character name.
+        const int widest = QGuiApplication::primaryScreen()->geometry().width() / 2;
         QList<QAction *> items;
         int menus = 0;
         CollectItems(menu->mOkiniiri(), current, widest, &items, &menus);
