@@ -1,8 +1,10 @@
 // Another user of the machine holding every lock they can open in an application folder readable by
-// all, while the viewer switches between favourites 2,000 times: no switch waits, every switch is
-// written, and the viewer's threads and descriptors stay as they were.
+// all, while the viewer switches between favourites 2,000 times and stores its place in the project
+// file every tenth time: no write waits, every one is written, and the viewer's threads and
+// descriptors stay as they were.
 #include "other_process.h"
 #include "platform/folder_lock.h"
+#include "store/app_files.h"
 #include "viewer/frm_menu.h"
 #include "viewer_fixture.h"
 
@@ -139,6 +141,13 @@ private slots:
             menu->mName(index)->trigger();
             slowest = qMax(slowest, timer.elapsed());
             QVERIFY(menu->mName(index)->isChecked());
+            // The window's place stored in the project file, as a drag ends, every tenth switch.
+            if (i % 10 == 0) {
+                timer.start();
+                QVERIFY(store::WriteProjectValue(folder.path(), menu->ProjectName(index), QStringLiteral("Settings"),
+                    QStringLiteral("VXX"), QString::number(i)));
+                slowest = qMax(slowest, timer.elapsed());
+            }
             if (i % 500 == 499) {
                 QCOMPARE(folder.ini(QStringLiteral("LastName")), menu->ProjectName(index));
                 QVERIFY(EntriesIn("/proc/self/task") <= threadsBefore + 1);
@@ -148,6 +157,7 @@ private slots:
         // No switch waited for a lock: each took less than one wait for it.
         QVERIFY2(slowest < platform::kFolderLockWait.count(), qPrintable(QString::number(slowest)));
         QCOMPARE(folder.ini(QStringLiteral("LastName")), QStringLiteral("空豆商店"));
+        QCOMPARE(folder.projectValue(QStringLiteral("other"), QStringLiteral("VXX")), QStringLiteral("1990"));
         QCOMPARE(EntriesIn("/proc/self/task"), threadsBefore);
         QCOMPARE(EntriesIn("/proc/self/fd"), descriptorsBefore);
         // Nothing of the lock is left in the application folder for others to open.
