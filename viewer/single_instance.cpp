@@ -164,11 +164,17 @@ bool SingleInstance::claim()
         ::close(m_lock);
         m_lock = -1;
         if (!held) {
+            // Locks not supported there: the socket alone keeps later starts to one viewer (two starts
+            // at the same moment may both run).
             qCWarning(
-                lcViewer, "the one-viewer lock cannot be taken (%s): this viewer runs alone", std::strerror(error));
+                lcViewer, "the one-viewer lock cannot be taken (%s): the socket alone decides", std::strerror(error));
+            if (tellRunningViewer(false))
+                return false;
+            if (!listen())
+                qCWarning(lcViewer, "later starts cannot reach this viewer: %s", std::strerror(errno));
             return true;
         }
-        if (!tellRunningViewer())
+        if (!tellRunningViewer(true))
             qCWarning(lcViewer, "another viewer of this folder runs but did not answer");
         return false;
     }
@@ -242,13 +248,13 @@ void SingleInstance::acceptStart()
     }
 }
 
-bool SingleInstance::tellRunningViewer() const
+bool SingleInstance::tellRunningViewer(bool waitForListener) const
 {
     sockaddr_un address {};
     if (!SocketAddress(m_socketPath, &address))
         return false;
     const QDeadlineTimer deadline(kAnswerTimeoutMs);
-    const ScopedDescriptor connection(ConnectBefore(address, deadline));
+    const ScopedDescriptor connection(ConnectBefore(address, waitForListener ? deadline : QDeadlineTimer(0)));
     // Only a viewer of this user's is told of this start.
     if (connection.get() < 0 || !PeerIsThisUser(connection.get()))
         return false;

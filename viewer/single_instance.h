@@ -7,7 +7,8 @@
 // Both live in the user's private folder (platform/private_folder.h), where no other user can make,
 // hold or open them; a lock file that is not the user's own is never used, and each end of the socket
 // checks that the other runs as the same user. Where the user has no private folder, the viewer says
-// so in the log and runs alone.
+// so in the log and runs alone; where the lock cannot be taken there (locks not supported), the
+// socket alone decides: a start that reaches a running viewer ends, one that does not listens.
 //
 // Nothing is polled: the running viewer hears of a later start from the socket. The lock is the
 // kernel's (flock on the lock file), so it ends with the process however the process ends; a
@@ -48,7 +49,9 @@ signals:
 private:
     bool listen();
     void acceptStart();
-    bool tellRunningViewer() const;
+    // True when a viewer of this user's answered. `waitForListener`: the lock says one runs, so a
+    // socket not yet listening is tried again until the answer's deadline.
+    bool tellRunningViewer(bool waitForListener) const;
 
     QString m_name;
     int m_lock = -1;

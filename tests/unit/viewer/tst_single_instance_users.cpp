@@ -1,7 +1,7 @@
 // The one-viewer rule on a machine shared with another user, who squats the names in the temporary
 // folder (their folder, a 0666 lock they hold, a socket of theirs answering every start) before the
-// user's first viewer starts; and the temporary folder unset, odd or full. Every time there is one
-// viewer, the user's own, and the other user hears of no start.
+// user's first viewer starts; and the temporary folder unset, odd or full, or locks not supported.
+// Every time there is one viewer, the user's own, and the other user hears of no start.
 #include "other_process.h"
 #include "tmpfs_mount.h"
 #include "viewer/single_instance.h"
@@ -15,15 +15,21 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -373,6 +379,56 @@ private slots:
         if (WEXITSTATUS(status) == 100)
             QSKIP("no mount namespace can be made here");
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // Locks not supported where the lock file is (flock() refused with ENOLCK, as some network file
+    // systems do): the socket alone keeps it to one viewer.
+    void locksNotSupported()
+    {
+#if defined(__x86_64__)
+        QTemporaryDir runtime;
+        QTemporaryDir app;
+        QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            const sock_fprog program { sizeof filter / sizeof filter[0], filter };
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+                || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                ::_exit(100);
+            SingleInstance running(app.path());
+            if (!running.claim())
+                ::_exit(1);
+            QSignalSpy startedAgain(&running, &SingleInstance::startedAgain);
+            bool laterClaimed = true;
+            QThread *later = QThread::create([&] {
+                SingleInstance again(app.path());
+                laterClaimed = again.claim();
+            });
+            later->start();
+            const bool heard = startedAgain.wait(5000);
+            later->wait();
+            delete later;
+            ::_exit(!heard ? 2 : laterClaimed ? 3 : 0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100)
+            QSKIP("no seccomp filter can be set here");
+        QCOMPARE(WEXITSTATUS(status), 0);
+#else
+        QSKIP("the system call filter is written for x86-64");
+#endif
     }
 
 private:
