@@ -25,7 +25,7 @@ peer_runs="${KALMORA_BENCH_PEER_RUNS:-15}"
 with_peers="${KALMORA_BENCH_PEERS:-1}"
 
 for program in bench/maker/bench_maker bench/calendar/bench_calendar bench/viewer/bench_viewer \
-  bench/viewer/viewer_footprint bench/viewer/bare_calendar_window bench/peers/first_paint app/KALMORAV \
+  bench/viewer/bench_favourites bench/viewer/viewer_footprint bench/viewer/bare_calendar_window bench/peers/first_paint app/KALMORAV \
   app/KALMORAM; do
   if [ ! -x "$build/$program" ]; then
     echo "Missing $build/$program: build first (./test.sh)." >&2
@@ -81,6 +81,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/maker/bench_maker" "${benchmark_args[@]}
 log "calendar labels (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/calendar/bench_calendar" "${benchmark_args[@]}" \
   --benchmark_filter='ShowCalendarBothSets|FloorSetHundredLabels' >"$work/calendar.json" 2>/dev/null
+log "favourites with 10,000 projects (offscreen)"
+QT_QPA_PLATFORM=offscreen "$build/bench/viewer/bench_favourites" "${benchmark_args[@]}" >"$work/favourites.json" \
+  2>/dev/null
 log "viewer start-up (X server $DISPLAY)"
 "$build/bench/viewer/bench_viewer" "${benchmark_args[@]}" >"$work/viewer.json" 2>/dev/null
 
@@ -298,6 +301,9 @@ frame_row "maker: calendar moved with the preview's scroll bar, to the repaint (
 row "viewer: ShowCalendar, both label sets (vs setting the 100 labels directly)" \
   "$(figure "$work/calendar.json" ShowCalendarBothSets cpu us)" \
   "$(figure "$work/calendar.json" FloorSetHundredLabels cpu us)" µs 1.5
+row "viewer: favourites of 10,000 projects listed and opened down to a group (vs 10,000 plain items in one menu)" \
+  "$(figure "$work/favourites.json" FavouritesTenThousand cpu ms)" \
+  "$(figure "$work/favourites.json" FloorTenThousandItems cpu ms)" ms 2
 row "viewer: start-up, load handler to window exposed (vs bare frameless window, same picture and mask)" \
   "$(figure "$work/viewer.json" ViewerStartup/real_time real ms)" \
   "$(figure "$work/viewer.json" FloorBareWindowStartup/real_time real ms)" ms 1.5

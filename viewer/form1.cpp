@@ -304,8 +304,7 @@ void Form1::switchProject(int index)
         m_menu->CheckProject(m_currentProjectName);
         return;
     }
-    for (int i = 0; i < m_menu->mNameCount(); ++i)
-        m_menu->mName(i)->setChecked(i == index);
+    m_menu->CheckProject(name);
     // The window stays mapped while it changes: hidden and shown again it would lose its states with
     // some window managers, and the toolkit would for a moment not know where it is. Drawing waits
     // until the new picture, outline and place are all set.

@@ -14,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QStyle;
 
 namespace kalmora::viewer
 {
@@ -40,8 +41,18 @@ public:
     QAction *mend() const { return m_mend; }
 
     // Fills the favourites with one item per project name, in the order given; with no names the
-    // single item "(なし)", disabled.
+    // single item "(なし)", disabled. Up to kGroupSize names are listed as they are. More are put in
+    // submenus of at most kGroupSize entries, nested as deep as needed (25 names, 625, 15,625, ...)
+    // and titled with their first and last names, so that no menu is taller than a screen; the
+    // project shown is then also the first item ("mCurrent"), above the groups. Names longer than
+    // kWidestCaption full-width characters are cut short in the middle, whole in the tool tip.
     void ListProjects(const QStringList &names);
+    static constexpr int kGroupSize = 25;
+    static constexpr int kWidestCaption = 24;
+    // Each of the two names in a group's title.
+    static constexpr int kWidestGroupEnd = 10;
+    // The first item while the favourites are grouped, else null.
+    QAction *mCurrent() const { return m_mCurrent; }
 
     // The project name of favourites item `index`; empty for "(なし)" or an index out of range.
     QString ProjectName(int index) const;
@@ -63,11 +74,19 @@ signals:
 
 private:
     QAction *makeProjectItem(int index);
+    // `name` cut short in the middle to about `widest` full-width characters, "&" kept as it is.
+    QString caption(const QString &name, int widest) const;
+    void addGroups(QMenu *menu, int from, int to);
 
+    // Before the menus: they use it until they go.
+    std::unique_ptr<QStyle> m_scrolling;
     std::unique_ptr<QMenu> m_mpop;
     QMenu *m_mOkiniiri = nullptr;
     QMenu *m_mmonth = nullptr;
     QVector<QAction *> m_mName;
+    QAction *m_mCurrent = nullptr;
+    QAction *m_currentSeparator = nullptr;
+    int m_currentIndex = -1;
     QVector<QAction *> m_mMM;
     QAction *m_sepq = nullptr;
     QAction *m_mFIX = nullptr;

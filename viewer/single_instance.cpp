@@ -1,5 +1,8 @@
 #include "viewer/single_instance.h"
 
+#include "platform/private_folder.h"
+#include "viewer/viewer_log.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,16 +33,6 @@ const QByteArray kShownReply = QByteArrayLiteral("shown\n");
 constexpr int kAnswerTimeoutMs = 5000;
 // A request and its reply are a few bytes; whatever sends more is not a viewer.
 constexpr qsizetype kLongestMessage = 64;
-
-QString LockPath(const QString &name)
-{
-    return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
-}
-
-QString SocketPath(const QString &name)
-{
-    return QDir(QDir::tempPath()).filePath(name);
-}
 
 // The address of a socket file; false when the path is too long for one.
 bool SocketAddress(const QString &path, sockaddr_un *address)
@@ -73,6 +66,15 @@ public:
 private:
     int m_descriptor;
 };
+
+// True when the process at the other end of a connected socket runs as this user.
+bool PeerIsThisUser(int descriptor)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer
+        && peer.uid == ::geteuid();
+}
 
 bool SendAll(int descriptor, const QByteArray &bytes)
 {
@@ -131,25 +133,53 @@ QString SingleInstance::NameFor(const QString &appDir)
     return QStringLiteral("kalmorav-%1-%2").arg(uint(getuid())).arg(QString::fromLatin1(hash));
 }
 
+QString SingleInstance::SocketPathFor(const QString &appDir)
+{
+    const std::optional<QString> folder = platform::PrivateFolder();
+    return folder ? *folder + QLatin1Char('/') + NameFor(appDir) : QString();
+}
+
 bool SingleInstance::claim()
 {
-    // Not a link: in a temporary folder others write to, a link planted under the name would lead
-    // elsewhere.
-    m_lock = ::open(
-        QFile::encodeName(LockPath(m_name)).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (m_lock < 0)
-        return true; // no lock file can be made (a read-only temporary folder): run alone
+    // The lock and the socket live where only this user can make or open files: a lock or socket of
+    // another user's could otherwise keep this viewer from starting, or hear of every start.
+    const std::optional<QString> folder = platform::PrivateFolder();
+    if (!folder) {
+        qCWarning(lcViewer, "no folder of this user's alone for the one-viewer lock: this viewer runs alone");
+        return true;
+    }
+    m_socketPath = *folder + QLatin1Char('/') + m_name;
+    const ScopedDescriptor folderFd(
+        ::open(QFile::encodeName(*folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const QByteArray lockName = QFile::encodeName(m_name + QStringLiteral(".lock"));
+    m_lock = folderFd.get() < 0 ? -1 : platform::OpenOwnLockFile(folderFd.get(), lockName.constData());
+    if (m_lock < 0) {
+        qCWarning(lcViewer, "no one-viewer lock of this user's own in %s (%s): this viewer runs alone",
+            qPrintable(*folder), std::strerror(errno));
+        return true;
+    }
     if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(m_lock);
         m_lock = -1;
-        if (!held)
-            return true; // locks not supported there: run alone
-        tellRunningViewer();
+        if (!held) {
+            // Locks not supported there: the socket alone keeps later starts to one viewer (two starts
+            // at the same moment may both run).
+            qCWarning(
+                lcViewer, "the one-viewer lock cannot be taken (%s): the socket alone decides", std::strerror(error));
+            if (tellRunningViewer(false))
+                return false;
+            if (!listen())
+                qCWarning(lcViewer, "later starts cannot reach this viewer: %s", std::strerror(errno));
+            return true;
+        }
+        if (!tellRunningViewer(true))
+            qCWarning(lcViewer, "another viewer of this folder runs but did not answer");
         return false;
     }
     if (!listen())
-        qWarning("KALMORAV: later starts cannot reach this viewer: %s", std::strerror(errno));
+        qCWarning(lcViewer, "later starts cannot reach this viewer: %s", std::strerror(errno));
     return true;
 }
 
@@ -158,7 +188,7 @@ bool SingleInstance::listen()
     // Bound under a name of its own, made the user's alone and then moved into place: a later start
     // never finds a socket that others could use. Holding the lock, any socket already at the place
     // is a leftover of a viewer that ended without removing it, and the move replaces it.
-    const QString path = SocketPath(m_name);
+    const QString path = m_socketPath;
     const QString bound = path + QStringLiteral(".%1").arg(::getpid());
     sockaddr_un address {};
     sockaddr_un boundAddress {};
@@ -180,7 +210,6 @@ bool SingleInstance::listen()
         return false;
     }
     m_listener = listener.release();
-    m_socketPath = path;
     auto *notifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptStart);
     return true;
@@ -192,6 +221,10 @@ void SingleInstance::acceptStart()
         const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0)
             return; // none left waiting
+        if (!PeerIsThisUser(connection)) {
+            ::close(connection); // not a start of this user's: no answer
+            continue;
+        }
         auto *notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this,
             [this, notifier, connection, request = QByteArray()]() mutable {
@@ -215,14 +248,15 @@ void SingleInstance::acceptStart()
     }
 }
 
-bool SingleInstance::tellRunningViewer() const
+bool SingleInstance::tellRunningViewer(bool waitForListener) const
 {
     sockaddr_un address {};
-    if (!SocketAddress(SocketPath(m_name), &address))
+    if (!SocketAddress(m_socketPath, &address))
         return false;
     const QDeadlineTimer deadline(kAnswerTimeoutMs);
-    const ScopedDescriptor connection(ConnectBefore(address, deadline));
-    if (connection.get() < 0)
+    const ScopedDescriptor connection(ConnectBefore(address, waitForListener ? deadline : QDeadlineTimer(0)));
+    // Only a viewer of this user's is told of this start.
+    if (connection.get() < 0 || !PeerIsThisUser(connection.get()))
         return false;
     if (!SendAll(connection.get(), kShowRequest))
         return false;

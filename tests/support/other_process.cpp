@@ -1,5 +1,7 @@
 #include "other_process.h"
 
+#include "platform/folder_lock.h"
+
 #include <QDirIterator>
 #include <QFile>
 
@@ -62,8 +64,8 @@ StoppedLockHolder::StoppedLockHolder(const QString &folder)
     if (pid < 0)
         return;
     if (pid == 0) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        const platform::FolderLock lock(native, std::chrono::minutes(1));
+        if (!lock.locked())
             ::_exit(1);
         ::raise(SIGSTOP);
         ::_exit(0);

@@ -52,7 +52,8 @@ private slots:
     {
         QFETCH(bool, leftover);
         QTemporaryDir dir;
-        const QString socketPath = QDir(QDir::tempPath()).filePath(SingleInstance::NameFor(dir.path()));
+        const QString socketPath = SingleInstance::SocketPathFor(dir.path());
+        QVERIFY(!socketPath.isEmpty());
         if (leftover) {
             const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address {};
