@@ -51,6 +51,8 @@ constexpr int kRestMs = 400;
 // window's last move before the place is taken anyway: some window managers (through XWayland)
 // never let the release be seen.
 constexpr int kRestBoundMs = 2000;
+// How often a placement the window manager put elsewhere than asked is asked for again.
+constexpr int kPlaceCorrections = 4;
 // How long the screens must have stayed unchanged before a calendar off them is brought back.
 constexpr int kScreensSettleMs = 300;
 // How long a second start brings the calendar in front of other windows.
@@ -205,6 +207,9 @@ void Form1::placeWindow(QPoint twips, QSize size)
     // The window system settles the move later; the place it then reports is this program's, not a
     // user's move.
     m_knownPlace = pixels;
+    m_askedPlace = pixels;
+    m_askedNow = pixels;
+    m_placeCorrections = 0;
     m_placedHere = true;
     if (isVisible() && m_placesKnown)
         m_restCheck->start();
@@ -410,7 +415,7 @@ void Form1::mousePressEvent(QMouseEvent *event)
         // No move loop here: the window follows the pointer by its way until the release.
         m_drag = Drag::Own;
         m_dragPointer = event->globalPosition().toPoint();
-        m_dragWindow = pos();
+        m_dragWindow = platform::WindowPosition(this); // the window's own corner, as move() takes it
     }
     // A press stores the place as it is; a drag that follows stores the new one when it ends.
     storeWindowPosition();
@@ -472,8 +477,20 @@ void Form1::cameToRest()
     }
     const QPoint place = platform::WindowPosition(this);
     if (m_placedHere && !m_pressToStore) {
+        if (place != m_askedPlace && m_placeCorrections < kPlaceCorrections) {
+            // The window manager put the window elsewhere than asked: some that frame a window
+            // although it asks for no frame place it off by part of the frame, differently while
+            // they map it and after (so that the calendar would creep by it at every start). The
+            // request is corrected by the difference until the window is where it was asked to be,
+            // a few times at most.
+            m_askedNow += m_askedPlace - place;
+            ++m_placeCorrections;
+            move(m_askedNow);
+            m_restCheck->start();
+            return;
+        }
         // Where the window system put the window for a placement of ours (it may differ from what
-        // was asked): that is the place nobody has moved it from yet.
+        // was asked, a place kept on the screen by the manager): the place nobody has moved it from.
         m_placedHere = false;
         m_knownPlace = place;
         return;

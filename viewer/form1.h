@@ -147,6 +147,11 @@ private:
     // stored. A rest elsewhere is a move of the user's (or the window manager's) and is stored.
     QPoint m_knownPlace;
     bool m_placedHere = false; // the next rest follows a placement of the program's own
+    // The place of the window's own corner the program's last placement asked for, the place last
+    // requested to get there, and how often it has been asked again.
+    QPoint m_askedPlace;
+    QPoint m_askedNow;
+    int m_placeCorrections = 0;
     bool m_ending = false;
 };
 
