@@ -2,10 +2,12 @@
 #include "early_jpeg.h"
 #include "frm_main.h"
 #include "image_loading.h"
+#include "maker_texts.h"
 #include "platform/data_folder.h"
 #include "platform/desktop_identity.h"
 #include "platform/fonts.h"
 #include "platform/image_files.h"
+#include "platform/platform_texts.h"
 #include "platform/qt_dialogs.h"
 #include "platform/session_platform.h"
 #include "platform/toolkit_translations.h"
@@ -53,6 +55,11 @@ int main(int argc, char *argv[])
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Maker);
     kalmora::platform::SystemClock clock;
     kalmora::platform::QtDialogs dialogs;
+    if (kalmora::platform::ApplicationFolder().isEmpty()) {
+        // Nowhere to keep the files safely: nothing is written anywhere else instead.
+        dialogs.message(nullptr, kalmora::platform::texts::kNoApplicationFolder, kalmora::maker::texts::kProgramName);
+        return 1;
+    }
     kalmora::calendar::LoadHolidayFile(kalmora::platform::ApplicationFolder());
     // A registration the file system let neither complete nor undo is put right first.
     kalmora::store::RepairRegistrations(kalmora::platform::ApplicationFolder());

@@ -3,6 +3,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/fonts.h"
 #include "platform/image_files.h"
+#include "platform/platform_texts.h"
 #include "platform/qt_dialogs.h"
 #include "platform/session_platform.h"
 #include "platform/toolkit_translations.h"
@@ -19,6 +20,12 @@ int main(int argc, char *argv[])
     kalmora::platform::InstallToolkitTranslations(app);
     kalmora::platform::ConfigureImageReading();
     kalmora::platform::InstallFontSubstitutions();
+    kalmora::platform::QtDialogs dialogs;
+    if (kalmora::platform::ApplicationFolder().isEmpty()) {
+        // Nowhere to keep the files safely: nothing is written anywhere else instead.
+        dialogs.message(nullptr, kalmora::platform::texts::kNoApplicationFolder, QStringLiteral("KALMORAV"));
+        return 1;
+    }
     // A second viewer of the same folder would stack a second calendar on the first and write the
     // same project: it shows the running one instead and ends.
     kalmora::viewer::SingleInstance instance(kalmora::platform::ApplicationFolder());
@@ -26,7 +33,6 @@ int main(int argc, char *argv[])
         return 0;
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Viewer);
     kalmora::platform::SystemClock clock;
-    kalmora::platform::QtDialogs dialogs;
     // A registration the file system let neither complete nor undo is put right before any project
     // is shown.
     kalmora::store::RepairRegistrations(kalmora::platform::ApplicationFolder());

@@ -18,4 +18,10 @@ inline const QString kPictureTooLarge = QStringLiteral("画像が大きすぎま
 // %1: the reader's own description.
 inline const QString kPictureUnreadable = QStringLiteral("画像として読み込めませんでした (%1)。");
 
+// No folder for the settings and calendars: every candidate belongs to another user or is open to
+// others, and no private folder could be made.
+inline const QString kNoApplicationFolder = QStringLiteral(
+    "設定とかれんだ～を保存できる安全なフォルダーがありません。\n"
+    "ホームフォルダーと一時フォルダー (/tmp) があなたのもので、ほかのユーザーが書き込めないことを確かめてください。");
+
 } // namespace kalmora::platform::texts
