@@ -5,6 +5,7 @@
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "image_holder.h"
+#include "image_loading.h"
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 namespace kalmora::maker
 {
@@ -62,7 +64,12 @@ frmMain::frmMain(const MakerContext &context, QWidget *parent)
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // Abandons a decoding still going on and waits for its thread, before the window's parts go.
+    delete std::exchange(m_loader, nullptr);
+    EndLoadingSigns();
+}
 
 void frmMain::BuildControls()
 {
