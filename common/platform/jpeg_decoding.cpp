@@ -10,6 +10,8 @@
 #include <cstdio> // the JPEG library's header needs FILE
 #include <cstring>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <vector>
 
 namespace kalmora::platform

@@ -210,8 +210,9 @@ QByteArray JpegWithBadHuffmanCodes(const QByteArray &jpeg)
 {
     QByteArray damaged = jpeg;
     const auto [begin, end] = FirstScanData(jpeg);
-    // 0xFF 0x00 is a data byte of eight ones; four of them are a 32-bit run no code starts with.
-    for (qsizetype at = begin + (end - begin) / 2, i = 0; i < 4 && at + 1 < end; ++i, at += 2) {
+    // 0xFF 0x00 is a data byte of eight ones, and no code is sixteen ones: a run of them is no
+    // valid code at all, and the blocks after it go out of step with the data.
+    for (qsizetype at = begin + (end - begin) / 2, i = 0; i < 64 && at + 1 < end; ++i, at += 2) {
         damaged[at] = char(0xFF);
         damaged[at + 1] = char(0x00);
     }

@@ -71,8 +71,10 @@ private slots:
             QVERIFY(image.isNull());
             QVERIFY(!error.isEmpty());
         }
-        // The photos are 320 x 240; nothing may take more than a few of them at once.
-        QVERIFY2(peak < 32, qPrintable(QString::number(peak)));
+        // The photos are 320 x 240: beside the file's own bytes, read whole, nothing may take more
+        // than a few of them at once.
+        const qint64 bound = data.size() / (1024 * 1024) + 24;
+        QVERIFY2(peak < bound, qPrintable(QStringLiteral("%1 MiB, at most %2").arg(peak).arg(bound)));
     }
 
     // The reasons given for the hostile kinds.
