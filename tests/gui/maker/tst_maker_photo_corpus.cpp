@@ -8,6 +8,7 @@
 #include "image_holder.h"
 #include "maker_fixture.h"
 #include "platform/image_files.h"
+#include "platform/jpeg_decoding.h"
 #include "platform/platform_texts.h"
 #include "support/jpeg_corpus.h"
 #include "support/peak_memory.h"
