@@ -4,8 +4,8 @@
 //
 // How input flows: the open command, dropped files and the picture named on the command line go to
 // the PhotoLoader, which decodes the file once on a thread of its own while the windows go on
-// answering; the picture arrives in ShowInputImage, into the hidden holder `bPic`, which redraws the canvas `Picture1` at the chosen scale
-// (ApplyImageScale). Mouse presses on `Picture1` draw the selection box, presses on its grab areas
+// answering; the picture arrives in ShowInputImage, into the hidden holder `bPic`, which redraws the canvas `Picture1`
+// at the chosen scale (ApplyImageScale). Mouse presses on `Picture1` draw the selection box, presses on its grab areas
 // `LBox` move it; at each release CopySelectionToPreview stretches the marked part of the canvas
 // into the settings dialog's preview. The settings dialog signals when the shape, the scale, the
 // frame options or a colour change, and for project creation; this window reacts and reads the

@@ -1,12 +1,12 @@
 // The main window's image: loading (open command, dropped files), the viewport's scroll bars, the
 // canvas at the chosen scale, and the preview composed from the selection.
 
+#include "early_jpeg.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "image_holder.h"
-#include "early_jpeg.h"
 #include "image_loading.h"
 #include "image_scale.h"
 #include "image_scroll.h"
@@ -70,10 +70,11 @@ PhotoLoader *frmMain::photoLoader()
             QApplication::setOverrideCursor(Qt::BusyCursor);
         m_busyPointer = true;
     });
-    connect(m_loader, &PhotoLoader::loaded, this, [this](const QString &path, const QImage &image, const QString &error) {
-        EndLoadingSigns();
-        ShowInputImage(path, image, error);
-    });
+    connect(
+        m_loader, &PhotoLoader::loaded, this, [this](const QString &path, const QImage &image, const QString &error) {
+            EndLoadingSigns();
+            ShowInputImage(path, image, error);
+        });
     return m_loader;
 }
 

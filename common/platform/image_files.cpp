@@ -76,8 +76,7 @@ QString JpegProblem(const JpegDecoding &decoding)
     case JpegOutcome::Damaged:
         break;
     }
-    return decoding.detail.isEmpty() ? texts::kPictureDamaged
-                                     : texts::kPictureDamagedBecause.arg(decoding.detail);
+    return decoding.detail.isEmpty() ? texts::kPictureDamaged : texts::kPictureDamagedBecause.arg(decoding.detail);
 }
 
 } // namespace
@@ -115,7 +114,8 @@ bool ReadPictureBytes(const QString &path, QByteArray *bytes, QString *error, co
     int readError = 0;
     constexpr qsizetype kChunk = 4 * 1024 * 1024;
     while (filled < data.size() && !Abandoned(abandoned)) {
-        const ssize_t got = ::read(descriptor, data.data() + filled, std::size_t(std::min(kChunk, data.size() - filled)));
+        const ssize_t got
+            = ::read(descriptor, data.data() + filled, std::size_t(std::min(kChunk, data.size() - filled)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

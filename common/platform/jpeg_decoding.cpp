@@ -32,7 +32,10 @@ struct Decoder {
     char detail[JMSG_LENGTH_MAX] = {};
 };
 
-Decoder *DecoderOf(j_common_ptr info) { return reinterpret_cast<Decoder *>(info->client_data); }
+Decoder *DecoderOf(j_common_ptr info)
+{
+    return reinterpret_cast<Decoder *>(info->client_data);
+}
 
 [[noreturn]] void Fail(j_common_ptr info, JpegOutcome outcome)
 {
@@ -163,7 +166,8 @@ void PlaceRow(QImage &target, const unsigned char *row, bool cmyk, int orientati
     auto *pixels = reinterpret_cast<QRgb *>(target.bits());
     QRgb *at = pixels + place.originY * line + place.originX;
     // Along a stored row the turned picture is walked along a row (step ±1) or a column (±line).
-    const qsizetype step = place.stepPerPixel != 0 ? place.stepPerPixel : (orientation == 5 || orientation == 6 ? line : -line);
+    const qsizetype step
+        = place.stepPerPixel != 0 ? place.stepPerPixel : (orientation == 5 || orientation == 6 ? line : -line);
     for (int x = 0; x < width; ++x, at += step) {
         const unsigned char *in = row + 4 * x;
         if (cmyk) {
@@ -215,13 +219,16 @@ void Run(QByteArrayView data, Decoder &decoder, JpegDecoding &out, std::vector<u
         info.client_data = &decoder;
         info.progress = &decoder.progress;
         info.mem->max_memory_to_use = long(kImageAllocationLimitMiB) * 1024 * 1024;
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
+        jpeg_mem_src(
+            &info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
         jpeg_read_header(&info, TRUE);
         out.claimed = QSize(int(info.image_width), int(info.image_height));
         const std::uint64_t bytes = std::uint64_t(info.image_width) * info.image_height * 4;
-        const bool cmyk = info.num_components == 4 && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
-        const bool colours = info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+        const bool cmyk
+            = info.num_components == 4 && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
+        const bool colours
+            = info.num_components == 3 && (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
         const bool greys = info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE;
         if (!cmyk && !colours && !greys) {
             out.outcome = JpegOutcome::Unsupported;

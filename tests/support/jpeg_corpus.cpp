@@ -234,11 +234,13 @@ QList<JpegSample> JpegCorpus()
             WithExifOrientation(JpegPhoto(QSize(300, 200)), orientation), true });
     corpus.append({ QStringLiteral("400 scans"), JpegRepeatedScans(size, 400), true });
     corpus.append({ QStringLiteral("10000 scans"), JpegRepeatedScans(size, 10000), false });
-    corpus.append({ QStringLiteral("claims 16384x16383, progressive"), JpegClaimingSize(QSize(16384, 16383), true), false });
+    corpus.append(
+        { QStringLiteral("claims 16384x16383, progressive"), JpegClaimingSize(QSize(16384, 16383), true), false });
     corpus.append({ QStringLiteral("claims 16000x16000"), JpegClaimingSize(QSize(16000, 16000), false), false });
     corpus.append({ QStringLiteral("cut at half, end marker added"), JpegCutWithEndMarker(photo), false });
     const QByteArray progressive = JpegPhoto(size, JpegModel::Colour, true);
-    corpus.append({ QStringLiteral("progressive cut at half, end marker added"), JpegCutWithEndMarker(progressive), false });
+    corpus.append(
+        { QStringLiteral("progressive cut at half, end marker added"), JpegCutWithEndMarker(progressive), false });
     corpus.append({ QStringLiteral("noise in the scan"), JpegWithNoiseInScan(photo), false });
     corpus.append({ QStringLiteral("bad Huffman codes"), JpegWithBadHuffmanCodes(photo), false });
     return corpus;

@@ -62,8 +62,7 @@ private:
 void MakerFlowTest::load(MakerFixture &maker, QSize size)
 {
     maker.setViewport(QSize(500, 400));
-    maker.loadImage(
-        maker.writeImage("photo.png", QuadrantImage(size, size.width() / 2, size.height() / 2)));
+    maker.loadImage(maker.writeImage("photo.png", QuadrantImage(size, size.width() / 2, size.height() / 2)));
 }
 
 void MakerFlowTest::openCommand()

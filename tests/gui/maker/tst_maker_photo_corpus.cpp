@@ -173,7 +173,8 @@ private slots:
             maker.start();
             StartOpening(maker, way, slow);
             QVERIFY(maker.window->imageLoading());
-            QVERIFY(QTest::qWaitFor([&] { return maker.window->windowTitle().startsWith(QStringLiteral("読み込み中")); }));
+            QVERIFY(
+                QTest::qWaitFor([&] { return maker.window->windowTitle().startsWith(QStringLiteral("読み込み中")); }));
             StartOpening(maker, way == Way::CommandLine ? Way::Dialog : way, next);
             maker.waitForImage();
             QCOMPARE(maker.window->windowTitle(), next);
