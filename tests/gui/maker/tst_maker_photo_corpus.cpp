@@ -183,6 +183,23 @@ private slots:
         }
     }
 
+    // A photo turned by its orientation tag, named on the command line, is decoded once: it takes
+    // no more memory than the same photo upright (one 3000 x 2000 picture is 23 MiB).
+    void turnedPhotoDecodedOnce()
+    {
+        const QByteArray photo = testing::JpegPhoto(QSize(3000, 2000));
+        qint64 peak[2] = {};
+        for (int turned = 0; turned < 2; ++turned) {
+            const QString path = m_dir.filePath(QStringLiteral("turned %1.jpg").arg(turned));
+            QVERIFY(testing::WriteFile(path, testing::WithExifOrientation(photo, turned ? 6 : 1)));
+            const Result result = Open(Way::CommandLine, path);
+            QCOMPARE(result.picture.size(), turned ? QSize(2000, 3000) : QSize(3000, 2000));
+            peak[turned] = result.peakMiB;
+        }
+        qInfo("counts: peak %lld MiB upright, %lld MiB turned", peak[0], peak[1]);
+        QVERIFY2(peak[1] < peak[0] + 12, qPrintable(QStringLiteral("%1 against %2 MiB").arg(peak[1]).arg(peak[0])));
+    }
+
     // Closing while a photo decodes: the window goes at once, abandoning the decoding.
     void closedWhileDecoding()
     {
