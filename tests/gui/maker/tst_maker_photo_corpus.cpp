@@ -14,6 +14,7 @@
 #include "support/peak_memory.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -108,6 +109,19 @@ private slots:
             QVERIFY(testing::WriteFile(path, sample.data));
             QTest::newRow(qPrintable(sample.name)) << path << sample.shown << QString();
         }
+        // Other formats: read early from the command line, decoded by the toolkit's readers.
+        const QString png = m_dir.filePath(QStringLiteral("quadrants.jpg"));
+        QVERIFY(QuadrantImage(QSize(200, 150), 100, 75).save(png, "PNG"));
+        QTest::newRow("PNG under a JPEG name") << png << true << QString();
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(QuadrantImage(QSize(200, 150), 100, 75).save(&buffer, "BMP"));
+        }
+        const QString cutBmp = m_dir.filePath(QStringLiteral("cut.bmp"));
+        QVERIFY(testing::WriteFile(cutBmp, bmp.left(bmp.size() / 2)));
+        QTest::newRow("BMP cut short") << cutBmp << false << platform::texts::kPictureCutShort;
         const QString pipe = m_dir.filePath(QStringLiteral("pipe.jpg"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         QTest::newRow("named pipe") << pipe << false << platform::texts::kFileNotRegular;
