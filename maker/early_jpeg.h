@@ -1,44 +1,57 @@
 #pragma once
-// Decoding a JPEG photo before the toolkit has started. The toolkit's image reader may only be used
-// once the application object exists (its plugin loader shares state with the object's start-up), and
-// making that object takes tens of milliseconds; a photo named on the command line is decoded
-// meanwhile with the JPEG library itself, on a thread of its own.
+// Reading the photo named on the command line before the toolkit has started. The toolkit's image
+// reader may only be used once the application object exists (its plugin loader shares state with
+// the object's start-up), and making that object takes tens of milliseconds; the file is read
+// meanwhile on a thread of its own, and a JPEG decoded there to the end with our own decoder (the
+// one every way of opening a photo uses, see platform/image_files.h), turned upright as its
+// orientation tag says: the photo is decoded once.
 //
-// Only the plain cases are decoded here, those in which the toolkit's reader gives the very same
-// pixels: a JPEG in greys, YCbCr or RGB, decoded without a single warning of the library, within
-// the process's image allocation limit. Anything else (another format, CMYK, a damaged or cut file)
-// ends with no picture, and the caller reads the file the usual way, which also tells the user why
-// it cannot be read.
+// A file of another format is only read; the PhotoLoader decodes it with the toolkit's readers
+// once the application exists. A file refused by the checks ends here with its reason.
 
+#include <QByteArray>
 #include <QImage>
-#include <memory>
+#include <QString>
+#include <atomic>
 #include <string>
 #include <thread>
 
 namespace kalmora::maker
 {
 
-class EarlyJpeg
+class EarlyPicture
 {
 public:
-    // Starts decoding the file at `path` (as given, relative to the working folder); an empty path
+    // Starts reading the file at `path` (as given, relative to the working folder); an empty path
     // starts nothing.
-    explicit EarlyJpeg(std::string path);
-    ~EarlyJpeg();
-    EarlyJpeg(const EarlyJpeg &) = delete;
-    EarlyJpeg &operator=(const EarlyJpeg &) = delete;
+    explicit EarlyPicture(std::string path);
+    // Abandons the reading and waits for the thread, which notices soon.
+    ~EarlyPicture();
+    EarlyPicture(const EarlyPicture &) = delete;
+    EarlyPicture &operator=(const EarlyPicture &) = delete;
 
     const std::string &path() const { return m_path; }
 
-    // Waits for the decoding to end: the picture in 32-bit RGB, or a null image (see above). The
-    // picture is handed over once; later calls give a null image.
-    QImage take();
+    // What the early reading got: the picture (already as ReadInputImage gives it), or the reason
+    // it was refused, or the file's bytes still to be decoded with the toolkit's readers.
+    struct Outcome {
+        QImage image;
+        QString error;
+        QByteArray undecoded; // not empty when the toolkit's readers must decode it
+    };
+    // Waits for the reading to end. Handed over once; later calls give an empty outcome.
+    Outcome take();
 
-    struct Pixels;
+    // Asks the reading to end as soon as it can; safe from any thread.
+    void abandon() { m_abandoned.store(true); }
+    const std::atomic<bool> *abandonedFlag() const { return &m_abandoned; }
 
 private:
+    void run();
+
     std::string m_path;
-    std::unique_ptr<Pixels> m_pixels;
+    std::atomic<bool> m_abandoned { false };
+    Outcome m_outcome;
     std::thread m_thread;
 };
 

@@ -6,6 +6,7 @@
 #include "image_canvas.h"
 #include "image_holder.h"
 #include "image_scale.h"
+#include "image_loading.h"
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 namespace kalmora::maker
 {
@@ -67,7 +69,12 @@ frmMain::frmMain(const MakerContext &context, QWidget *parent)
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // Abandons a decoding still going on and waits for its thread, before the window's parts go.
+    delete std::exchange(m_loader, nullptr);
+    EndLoadingSigns();
+}
 
 void frmMain::BuildControls()
 {

@@ -2,9 +2,10 @@
 // `frmMain`, the maker's main window: the input image in a scrolling viewport, the selection box
 // on it, the menus, and the owner of the settings dialog `frmSub`.
 //
-// How input flows: the open command and dropped files go to LoadImageFile, which decodes the file
-// once into the hidden holder `bPic` and redraws the canvas `Picture1` at the chosen scale
-// (ApplyImageScale). Mouse presses on `Picture1` draw the selection box, presses on its grab areas
+// How input flows: the open command, dropped files and the picture named on the command line go to
+// the PhotoLoader, which decodes the file once on a thread of its own while the windows go on
+// answering; the picture arrives in ShowInputImage, into the hidden holder `bPic`, which redraws the canvas `Picture1`
+// at the chosen scale (ApplyImageScale). Mouse presses on `Picture1` draw the selection box, presses on its grab areas
 // `LBox` move it; at each release CopySelectionToPreview stretches the marked part of the canvas
 // into the settings dialog's preview. The settings dialog signals when the shape, the scale, the
 // frame options or a colour change, and for project creation; this window reacts and reads the
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -33,8 +35,10 @@ class QScrollBar;
 namespace kalmora::maker
 {
 
+class EarlyPicture;
 class frmSub;
 class GrabArea;
+class PhotoLoader;
 class ImageCanvas;
 class ImageHolder;
 class SelectionOutline;
@@ -51,9 +55,15 @@ public:
 
     // Image loading.
     void OpenImageCommand();
+    // Starts decoding the picture at `path` (abandoning one still decoding); it is shown, or the
+    // reason it cannot be, once decoded.
     void LoadImageFile(const QString &path);
-    // The second half of LoadImageFile, for a picture decoded elsewhere (ReadInputImage of `path`
-    // gave `image`, or a null image and `error`): shows it, or the message that it cannot be read.
+    // The same for the picture named on the command line, whose reading started early.
+    void LoadStartupImage(const QString &path, std::unique_ptr<EarlyPicture> early);
+    // Whether a picture is still decoding.
+    bool imageLoading() const;
+    // The second half of loading, once the picture is decoded (ReadInputImage of `path` gave
+    // `image`, or a null image and `error`): shows it, or the message that it cannot be read.
     void ShowInputImage(const QString &path, const QImage &image, const QString &error);
     void LoadDroppedImage(const QMimeData *data);
 
@@ -124,6 +134,8 @@ private:
     void ShowSettingsDialog();
     void ConnectSettingsDialog();
     void FinishPlacement();
+    PhotoLoader *photoLoader();
+    void EndLoadingSigns();
 
     void Picture1_MouseDown(Qt::MouseButton button, float x, float y);
     void Picture1_MouseMove(float x, float y);
@@ -160,6 +172,9 @@ private:
     bool m_subPending = false; // the settings dialog waits for this window to be shown
     bool m_statusSized = false; // the status label has the size of the widest status text
     bool m_altAlone = false; // Alt is held and no other key was pressed with it
+    PhotoLoader *m_loader = nullptr;
+    QString m_captionBeforeLoading; // while a slow decoding shows in the caption
+    bool m_busyPointer = false;
 
     QWidget *m_client = nullptr;
     QScrollBar *m_vScroll1 = nullptr;

@@ -1,6 +1,7 @@
 // The main window's image: loading (open command, dropped files), the viewport's scroll bars, the
 // canvas at the chosen scale, and the preview composed from the selection.
 
+#include "early_jpeg.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "grab_area.h"
@@ -26,6 +27,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
+#include <utility>
 
 namespace kalmora::maker
 {
@@ -54,15 +56,49 @@ void frmMain::OpenImageCommand()
     QCoreApplication::processEvents();
 }
 
+PhotoLoader *frmMain::photoLoader()
+{
+    if (m_loader)
+        return m_loader;
+    m_loader = new PhotoLoader(this);
+    // A slow decoding shows in the caption and with the busy pointer; the windows keep answering.
+    connect(m_loader, &PhotoLoader::slow, this, [this](const QString &path) {
+        if (m_captionBeforeLoading.isNull())
+            m_captionBeforeLoading = windowTitle();
+        setWindowTitle(texts::kLoadingCaption.arg(QDir::toNativeSeparators(path)));
+        if (!m_busyPointer)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_busyPointer = true;
+    });
+    connect(
+        m_loader, &PhotoLoader::loaded, this, [this](const QString &path, const QImage &image, const QString &error) {
+            EndLoadingSigns();
+            ShowInputImage(path, image, error);
+        });
+    return m_loader;
+}
+
+void frmMain::EndLoadingSigns()
+{
+    if (!m_captionBeforeLoading.isNull())
+        setWindowTitle(std::exchange(m_captionBeforeLoading, QString()));
+    if (std::exchange(m_busyPointer, false))
+        QApplication::restoreOverrideCursor();
+}
+
 void frmMain::LoadImageFile(const QString &path)
 {
-    QString error;
-    QImage image;
-    {
-        BusyCursor busy;
-        image = ReadInputImage(path, &error);
-    }
-    ShowInputImage(path, image, error);
+    photoLoader()->load(path);
+}
+
+void frmMain::LoadStartupImage(const QString &path, std::unique_ptr<EarlyPicture> early)
+{
+    photoLoader()->adopt(path, std::move(early));
+}
+
+bool frmMain::imageLoading() const
+{
+    return m_loader && m_loader->busy();
 }
 
 void frmMain::ShowInputImage(const QString &path, const QImage &image, const QString &error)

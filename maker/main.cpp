@@ -16,41 +16,26 @@
 
 #include <QApplication>
 #include <QDir>
-#include <future>
-#include <utility>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     kalmora::platform::PreferX11OnWayland();
     // A picture named on the command line is opened as the open command opens the one chosen
-    // (further arguments are ignored). Decoding a photo takes longer than starting the toolkit and
-    // building the windows together, so a JPEG starts decoding before either (see early_jpeg.h).
+    // (further arguments are ignored). Reading and decoding a photo takes longer than starting the
+    // toolkit and building the windows together, so it starts before either (see early_jpeg.h).
     // Only a first argument that is not an option can be the picture: the toolkit takes its own
     // options (-style, -platform, ...) out of the arguments when it starts.
-    kalmora::maker::EarlyJpeg early(argc >= 2 && argv[1][0] != '-' ? argv[1] : "");
+    auto early = std::make_unique<kalmora::maker::EarlyPicture>(argc >= 2 && argv[1][0] != '-' ? argv[1] : "");
     QApplication app(argc, argv);
     kalmora::platform::InstallToolkitTranslations(app);
     kalmora::platform::ConfigureImageReading();
     const QStringList arguments = QCoreApplication::arguments();
     const QString picture = kalmora::maker::StartupImagePath(arguments, QDir::currentPath());
-    const bool earlyIsPicture = !early.path().empty()
+    const bool earlyIsPicture = !early->path().empty()
         && kalmora::maker::StartupImagePath(
-               { arguments.value(0), QString::fromLocal8Bit(early.path().c_str()) }, QDir::currentPath())
+               { arguments.value(0), QString::fromLocal8Bit(early->path().c_str()) }, QDir::currentPath())
             == picture;
-    // The rest of the reading (or all of it, where the early decoding could not do it) on a thread
-    // of its own while the windows are built.
-    std::future<std::pair<QImage, QString>> decoding;
-    if (!picture.isEmpty()) {
-        decoding = std::async(std::launch::async, [picture, earlyIsPicture, &early] {
-            QImage image = early.take();
-            // The same checks as for any picture; the pixels are the reader's own.
-            if (earlyIsPicture && !image.isNull() && kalmora::platform::IsImageFileReadableUpright(picture))
-                return std::pair { std::move(image), QString() };
-            QString error;
-            image = kalmora::maker::ReadInputImage(picture, &error);
-            return std::pair { std::move(image), std::move(error) };
-        });
-    }
     kalmora::platform::InstallFontSubstitutions();
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Maker);
     kalmora::platform::SystemClock clock;
@@ -66,9 +51,12 @@ int main(int argc, char *argv[])
     kalmora::maker::frmMain window(
         { kalmora::platform::ApplicationFolder(), clock, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
     window.show();
-    if (decoding.valid()) {
-        const auto [image, error] = decoding.get();
-        window.ShowInputImage(picture, image, error);
-    }
+    // The rest of the reading goes on behind the windows, which answer meanwhile; the picture
+    // shows once decoded.
+    if (!picture.isEmpty() && earlyIsPicture)
+        window.LoadStartupImage(picture, std::move(early));
+    else if (!picture.isEmpty())
+        window.LoadImageFile(picture);
+    early.reset();
     return app.exec();
 }

@@ -94,5 +94,7 @@ inline const QString kNoEarlierProject = QStringLiteral("（ありません）")
 
 // Image loading.
 inline const QString kLoadFailed = QStringLiteral("%1\n\n%2");
+// The caption while a picture takes long to decode; %1: its path.
+inline const QString kLoadingCaption = QStringLiteral("読み込み中… %1");
 
 } // namespace kalmora::maker::texts

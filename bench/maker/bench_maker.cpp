@@ -122,9 +122,16 @@ struct Maker {
         window.resize(window.size() - window.centralWidget()->size() + client);
         QCoreApplication::processEvents();
     }
+    // Decoding runs on a thread of its own; the picture arrives as an event.
+    void waitForImage()
+    {
+        while (window.imageLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     void load(const QString &path)
     {
         window.LoadImageFile(path);
+        waitForImage();
         QCoreApplication::processEvents();
         if (!dialogs.messages().isEmpty())
             qFatal("the maker could not load %s: %s", qPrintable(path), qPrintable(dialogs.messages().join(u' ')));
@@ -156,6 +163,7 @@ void MakerOpen(benchmark::State &state)
     Maker maker;
     for (auto _ : state) {
         maker.window.LoadImageFile(path);
+        maker.waitForImage();
         // Up to what the user sees: the canvas and the preview painted.
         QCoreApplication::processEvents();
     }

@@ -38,6 +38,20 @@ public:
 
     maker::frmSub *sub() const { return window->settingsDialog(); }
 
+    // Opens the picture at `path` as the open command does and waits until it is shown or refused
+    // (the decoding runs on a thread of its own).
+    void loadImage(const QString &path)
+    {
+        window->LoadImageFile(path);
+        waitForImage();
+    }
+    // Waits until no picture is decoding any more.
+    void waitForImage() const
+    {
+        if (!QTest::qWaitFor([this] { return !window->imageLoading(); }, 60000))
+            qFatal("the picture did not finish decoding");
+    }
+
     // A control of the main window's client area or of the settings dialog, by its name.
     template <typename T> T *main(const char *name) const
     {

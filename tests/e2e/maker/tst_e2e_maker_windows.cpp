@@ -1,9 +1,13 @@
 // The maker's two windows under a real window manager (CTest runs it under each one the harness
 // knows): stored placements from a larger monitor or damaged ones still give two usable windows on
 // the screen; the settings dialog stays above its main window, is minimised and comes back with it;
-// a photo named on the command line (as a file manager's "Open with" passes it) opens at start.
+// a photo named on the command line (as a file manager's "Open with" passes it) opens at start;
+// while a slow photo decodes, or a named pipe is named there, the windows paint and answer and the
+// close box ends the maker.
 
+#include "platform/jpeg_decoding.h"
 #include "store/app_files.h"
+#include "support/jpeg_corpus.h"
 #include "temp_app_folder.h"
 #include "x_session.h"
 
@@ -13,6 +17,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
@@ -39,7 +44,7 @@ QString WindowName(const XSession &session, quint64 window)
 }
 
 // The dialog is the viewable window of the dialog's size, the main window the one captioned
-// "かるもら～" or with a picture's path.
+// "かるもら～" or with a picture's path (or saying it is still reading one).
 MakerWindows CurrentWindows(const XSession &session, qint64 pid)
 {
     MakerWindows windows;
@@ -49,7 +54,8 @@ MakerWindows CurrentWindows(const XSession &session, qint64 pid)
         const QString name = WindowName(session, w);
         if (session.windowGeometry(w).size() == kDialogSize)
             windows.dialog = w;
-        else if (name == QStringLiteral("かるもら～") || name.startsWith(QLatin1Char('/')))
+        else if (name == QStringLiteral("かるもら～") || name.startsWith(QLatin1Char('/'))
+            || name.startsWith(QStringLiteral("読み込み中")))
             windows.main = w;
     }
     return windows;
@@ -95,6 +101,8 @@ private slots:
     void damagedPlacementGivesUsableWindows();
     void dialogStaysWithItsMainWindow();
     void photoNamedOnTheCommandLineOpens();
+    void closeBoxWhileSlowPhotoDecodes();
+    void namedPipeOnTheCommandLine();
 
 private:
     bool startSession(XSession &session, TempAppFolder &folder);
@@ -274,6 +282,53 @@ void TestE2eMakerWindows::photoNamedOnTheCommandLineOpens()
         return w.main && WindowName(session, w.main) == path;
     }),
         "the photo after a toolkit option was not opened");
+}
+
+// A photo whose decoding takes seconds (a progressive file with as many scans as allowed): the
+// windows come up painted at once, the caption says the photo is being read, and the main window's
+// close box (the window manager's close request) ends the maker without waiting for the decoding.
+void TestE2eMakerWindows::closeBoxWhileSlowPhotoDecodes()
+{
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    const QString slow = folder.filePath("slow.jpg");
+    QVERIFY(testing::WriteFile(slow, testing::JpegRepeatedScans(QSize(3000, 2000), platform::kMaxJpegScans)));
+
+    QProcess *maker = session.launch(folder.programPath("KALMORAM"), { slow }, folder.path());
+    QVERIFY(maker);
+    std::optional<MakerWindows> windows;
+    QVERIFY2(WaitUntil([&] {
+        windows = CurrentWindows(session, maker->processId());
+        return windows->main && windows->dialog && WindowName(session, windows->main).startsWith("読み込み中");
+    }),
+        "the windows did not come up saying the photo is being read");
+    // Painted: the dialog's preview is white inside the heart.
+    QVERIFY2(WaitUntil([&] { return DialogOnTop(session, windows->dialog); }), "the settings dialog is not painted");
+    QVERIFY(maker->state() == QProcess::Running);
+    QVERIFY(session.runTool("wmctrl", { "-i", "-c", QStringLiteral("0x%1").arg(windows->main, 0, 16) }));
+    QVERIFY2(WaitUntil([&] { return maker->state() == QProcess::NotRunning; }), "the maker did not end");
+    QCOMPARE(maker->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(maker->exitCode(), 0);
+}
+
+// A named pipe given as the photo: refused with the message at once, never opened for reading
+// (which would wait for a writer); the maker goes on without a photo and closes normally.
+void TestE2eMakerWindows::namedPipeOnTheCommandLine()
+{
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    const QString pipe = folder.filePath("pipe.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess *maker = session.launch(folder.programPath("KALMORAM"), { pipe }, folder.path());
+    QVERIFY(maker);
+    QVERIFY2(session.waitForViewableWindow(maker->processId(), QStringLiteral("KALMORAM")), "no message");
+    const std::optional<MakerWindows> windows = WaitForWindows(session, maker->processId());
+    QVERIFY(windows);
+    QCOMPARE(WindowName(session, windows->main), QStringLiteral("かるもら～"));
+    session.endPrograms();
+    QVERIFY(maker->state() == QProcess::NotRunning);
 }
 
 QTEST_GUILESS_MAIN(TestE2eMakerWindows)

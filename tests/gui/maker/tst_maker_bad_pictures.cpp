@@ -24,7 +24,7 @@ private slots:
         MakerFixture maker;
         maker.start();
         const QString good = maker.writeImage("good.png", QuadrantImage(QSize(640, 480), 320, 240));
-        maker.window->LoadImageFile(good);
+        maker.loadImage(good);
         QVERIFY(maker.dialogs.messages().isEmpty());
         const QString caption = maker.window->windowTitle();
         const QImage canvas = maker.main<maker::ImageCanvas>("Picture1")->picture();
@@ -36,7 +36,7 @@ private slots:
         int tried = 0;
         for (const testing::PictureFile &bad : corpus.bad) {
             maker.dialogs.clear();
-            maker.window->LoadImageFile(bad.path);
+            maker.loadImage(bad.path);
             const QStringList messages = maker.dialogs.messages();
             QVERIFY2(messages.size() == 1, qPrintable(bad.name));
             QVERIFY2(!messages[0].trimmed().isEmpty(), qPrintable(bad.name));
@@ -49,7 +49,7 @@ private slots:
 
         // And the maker goes on: the next good picture loads.
         maker.dialogs.clear();
-        maker.window->LoadImageFile(maker.writeImage("next.png", QuadrantImage(QSize(300, 200), 150, 100)));
+        maker.loadImage(maker.writeImage("next.png", QuadrantImage(QSize(300, 200), 150, 100)));
         QVERIFY(maker.dialogs.messages().isEmpty());
         QCOMPARE(maker.main<maker::ImageCanvas>("Picture1")->picture().size(), QSize(300, 200));
         qInfo("counts: maker: %d broken picture files opened, each refused with a message, the previous picture kept",

@@ -67,8 +67,7 @@ private:
 void MakerFlowTest::load(MakerFixture &maker, QSize size)
 {
     maker.setViewport(QSize(500, 400));
-    maker.window->LoadImageFile(
-        maker.writeImage("photo.png", QuadrantImage(size, size.width() / 2, size.height() / 2)));
+    maker.loadImage(maker.writeImage("photo.png", QuadrantImage(size, size.width() / 2, size.height() / 2)));
 }
 
 void MakerFlowTest::openCommand()
@@ -78,6 +77,7 @@ void MakerFlowTest::openCommand()
     const QString path = maker.writeImage("pic/a.png", QuadrantImage(QSize(300, 200), 150, 100));
     maker.dialogs.queueOpenFile(path);
     maker.window->findChild<QAction *>("mOpen")->trigger();
+    maker.waitForImage();
 
     const auto opens = maker.dialogs.calls(Kind::OpenFile);
     QCOMPARE(opens.size(), 1);
@@ -134,7 +134,7 @@ void MakerFlowTest::brokenFileKeepsPreviousImage()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("\xff\xd8\xff\xe0 this is not really a JPEG");
     broken.close();
-    maker.window->LoadImageFile(broken.fileName());
+    maker.loadImage(broken.fileName());
 
     const auto messages = maker.dialogs.calls(Kind::Message);
     QCOMPARE(messages.size(), 1);
@@ -147,7 +147,7 @@ void MakerFlowTest::brokenFileKeepsPreviousImage()
     QCOMPARE(store::ReadIni(maker.app.path(), "Dir", "IN"), maker.app.path() + QLatin1Char('/'));
 
     // A file that is not there at all.
-    maker.window->LoadImageFile(maker.app.filePath("missing.png"));
+    maker.loadImage(maker.app.filePath("missing.png"));
     QCOMPARE(maker.dialogs.calls(Kind::Message).size(), 2);
     QCOMPARE(maker.window->windowTitle(), title);
 }
@@ -177,7 +177,7 @@ void MakerFlowTest::orientationTagIsApplied()
     file.write(jpeg);
     file.close();
 
-    maker.window->LoadImageFile(path);
+    maker.loadImage(path);
     QVERIFY2(maker.dialogs.messages().isEmpty(), qPrintable(maker.dialogs.messages().join('|')));
     QCOMPARE(maker.main<ImageCanvas>("Picture1")->size(), QSize(20, 40));
 }
@@ -194,6 +194,7 @@ void MakerFlowTest::drops()
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
     };
+    const auto waitForImage = [&maker] { maker.waitForImage(); };
 
     // Text is ignored.
     QMimeData text;
@@ -205,6 +206,7 @@ void MakerFlowTest::drops()
     QMimeData two;
     two.setUrls({ QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) });
     dropOn(maker.main<QWidget>("Base"), &two);
+    waitForImage();
     QCOMPARE(maker.window->windowTitle(), first);
     QCOMPARE(store::ReadIni(maker.app.path(), "Dir", "IN"), maker.app.path() + QLatin1Char('/'));
 
@@ -215,6 +217,7 @@ void MakerFlowTest::drops()
         QMimeData one;
         one.setUrls({ QUrl::fromLocalFile(file) });
         dropOn(target, &one);
+        waitForImage();
         QCOMPARE(maker.window->windowTitle(), file);
     }
 }
@@ -452,7 +455,7 @@ void MakerFlowTest::createWithDefaultName()
     QImage green(400, 300, QImage::Format_RGB32);
     green.fill(QColor(0, 160, 0));
     maker.setViewport(QSize(500, 400));
-    maker.window->LoadImageFile(maker.writeImage("green.png", green));
+    maker.loadImage(maker.writeImage("green.png", green));
     MakerFixture::drag(maker.main<ImageCanvas>("Picture1"), QPoint(20, 30), QPoint(120, 110));
     maker.sub()->HScroll1()->setValue(900);
 

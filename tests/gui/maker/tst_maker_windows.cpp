@@ -306,7 +306,7 @@ void MakerWindowsTest::tinyWindowRaisesNothing()
     MakerFixture maker;
     maker.start();
     const QString path = maker.writeImage("a.png", QuadrantImage(QSize(600, 500), 300, 250));
-    maker.window->LoadImageFile(path);
+    maker.loadImage(path);
     const QRect baseBefore = maker.main<QWidget>("Base")->geometry();
     maker.window->resize(10, maker.window->size().height() - maker.window->centralWidget()->height() + 5);
     QCoreApplication::processEvents();
@@ -328,7 +328,7 @@ void MakerWindowsTest::viewportScrollsLargeImage()
     maker.start();
     maker.setViewport(QSize(400, 300));
     QCOMPARE(maker.main<QWidget>("Base")->size(), QSize(400, 300));
-    maker.window->LoadImageFile(maker.writeImage("a.png", QuadrantImage(QSize(800, 600), 400, 300)));
+    maker.loadImage(maker.writeImage("a.png", QuadrantImage(QSize(800, 600), 400, 300)));
 
     auto *h = maker.main<QScrollBar>("HScroll1");
     auto *v = maker.main<QScrollBar>("VScroll1");
@@ -352,7 +352,7 @@ void MakerWindowsTest::viewportScrollsLargeImage()
 
     // A photo far beyond the old 16-bit range scrolls all the way.
     maker.setViewport(QSize(400, 300));
-    maker.window->LoadImageFile(maker.writeImage("wide.png", QuadrantImage(QSize(6000, 400), 3000, 200)));
+    maker.loadImage(maker.writeImage("wide.png", QuadrantImage(QSize(6000, 400), 3000, 200)));
     QVERIFY(maker.dialogs.messages().isEmpty());
     QCOMPARE(h->maximum(), (6000 - 400) * 15);
     h->setValue(h->maximum());
@@ -365,7 +365,7 @@ void MakerWindowsTest::scaleListRedrawsImage()
     maker.start();
     maker.sub()->Combo4()->setCurrentIndex(5); // "50%" before any image: applied at the next load
     auto *canvas = maker.main<ImageCanvas>("Picture1");
-    maker.window->LoadImageFile(maker.writeImage("a.png", QuadrantImage(QSize(1000, 800), 500, 400)));
+    maker.loadImage(maker.writeImage("a.png", QuadrantImage(QSize(1000, 800), 500, 400)));
     QCOMPARE(canvas->size(), QSize(500, 400));
     QCOMPARE(canvas->picture().size(), QSize(500, 400));
     QCOMPARE(maker.window->state().LoadedImageWidth, 15000);
@@ -396,7 +396,7 @@ void MakerWindowsTest::halfSizeSelectionDoublesInPreview()
     maker.start();
     maker.setViewport(QSize(500, 500));
     // Red above row 150, blue below, split at column 200 (green / yellow to the right).
-    maker.window->LoadImageFile(maker.writeImage("a.png", QuadrantImage(QSize(400, 400), 200, 150)));
+    maker.loadImage(maker.writeImage("a.png", QuadrantImage(QSize(400, 400), 200, 150)));
     auto *canvas = maker.main<ImageCanvas>("Picture1");
     // A 128 x 128 box from (100, 100): rows 100..149 red/green, 150..227 blue/yellow.
     MakerFixture::drag(canvas, QPoint(100, 100), QPoint(228, 228));

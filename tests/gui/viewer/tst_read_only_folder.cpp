@@ -69,7 +69,7 @@ private slots:
         QVERIFY(mount.setReadOnly(true));
 
         maker.start();
-        maker.window->LoadImageFile(photo);
+        maker.loadImage(photo);
         QCOMPARE(maker.dialogs.messages(), QStringList());
         maker.dialogs.queueInput(QStringLiteral("読めるだけ"));
         maker.window->CreateCalendarProject();
