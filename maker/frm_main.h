@@ -62,6 +62,8 @@ public:
     void LoadStartupImage(const QString &path, std::unique_ptr<EarlyPicture> early);
     // Whether a picture is still decoding.
     bool imageLoading() const;
+    // How long a decoding runs before the caption and the pointer say so (tests shorten it).
+    void SetLoadingNoticeDelay(int ms);
     // The second half of loading, once the picture is decoded (ReadInputImage of `path` gave
     // `image`, or a null image and `error`): shows it, or the message that it cannot be read.
     void ShowInputImage(const QString &path, const QImage &image, const QString &error);

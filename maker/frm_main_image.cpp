@@ -86,6 +86,11 @@ void frmMain::EndLoadingSigns()
         QApplication::restoreOverrideCursor();
 }
 
+void frmMain::SetLoadingNoticeDelay(int ms)
+{
+    photoLoader()->setSlowAfter(ms);
+}
+
 void frmMain::LoadImageFile(const QString &path)
 {
     photoLoader()->load(path);

@@ -43,6 +43,7 @@ public:
     ~PhotoLoader() override;
 
     void load(const QString &path);
+    void setSlowAfter(int ms) { m_slowTimer.setInterval(ms); }
     // Takes over the reading started before the toolkit (main.cpp) for the picture at `path`.
     void adopt(const QString &path, std::unique_ptr<EarlyPicture> early);
     // Whether a picture is being decoded (its `loaded` has not been emitted yet).

@@ -580,7 +580,7 @@ void MakerFlowTest::scaleStepsRegisterTheSmoothPicture()
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, noise.generate() | 0xff000000u);
-    maker.window->LoadImageFile(maker.writeImage("noise.png", photo));
+    maker.loadImage(maker.writeImage("noise.png", photo));
     auto *canvas = maker.main<ImageCanvas>("Picture1");
     MakerFixture::drag(canvas, QPoint(30, 40), QPoint(230, 190));
     const QRect box(30, 40, 200, 150);

@@ -115,6 +115,7 @@ void MakerKeyboardTest::keyboardPathToRegistration()
     maker.dialogs.queueOpenFile(path);
     QTest::keyClick(shape, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(maker.dialogs.calls(Kind::OpenFile).size(), 1);
+    maker.waitForImage();
     QVERIFY(maker.window->state().ImageLoaded);
 
     // ↓ on 型抜き picks the next shape.

@@ -185,6 +185,8 @@ private slots:
         for (Way way : kWays) {
             MakerFixture maker;
             maker.start();
+            // Announced at once: how long the decoding takes depends on the machine.
+            maker.window->SetLoadingNoticeDelay(0);
             StartOpening(maker, way, slow);
             QVERIFY(maker.window->imageLoading());
             QVERIFY(

@@ -76,8 +76,8 @@ private slots:
         const QStringList messages = maker.dialogs.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0] != maker::texts::kCreated, qPrintable(messages[0]));
-        // The system's reason said in Japanese, its own words kept beside: "...。 (<system's words>)".
-        QVERIFY2(messages[0].contains(QStringLiteral("。 (")), qPrintable(messages[0]));
+        // The system's reason in Japanese, whatever language the C library speaks.
+        QVERIFY2(messages[0].contains(QStringLiteral("読み取り専用のファイルシステム")), qPrintable(messages[0]));
         QVERIFY(!QFileInfo::exists(store::ProjectFilePath(maker.app.path(), QStringLiteral("読めるだけ"))));
         maker.window.reset();
         QVERIFY(mount.setReadOnly(false));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +88,14 @@ private slots:
         QStringList made = LockFiles();
         for (const QString &file : before)
             made.removeAll(file);
+        // Other programs of this user (tests running beside this one) may make lock files of
+        // their own folders meanwhile: the one of this folder is named after its device and inode.
+        struct stat folder {
+        };
+        QCOMPARE(::stat(Native(dir.path()).constData(), &folder), 0);
+        const QString suffix
+            = QStringLiteral("-%1-%2").arg(quint64(folder.st_dev), 0, 16).arg(quint64(folder.st_ino), 0, 16);
+        made = made.filter(QRegularExpression(QRegularExpression::escape(suffix) + QLatin1Char('$')));
         QCOMPARE(made.size(), 1);
         struct stat info {
         };
