@@ -4,12 +4,17 @@
 //                                                 "S", each with its number as value; exit code 1
 //                                                 when a write fails
 //   profile_writer <file> churn                   rewrites "counter" (1, 2, 3, ...) and a value of
-//                                                 changing length in section "S" until killed
+//                                                 changing length in section "S" until killed;
+//                                                 prints "written" once its first counter and value
+//                                                 are in the file, so a test that kills it can wait
+//                                                 for that instead of for a time
 
 #include "platform/profile_file.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <unistd.h>
 
 using kalmora::platform::WriteProfileString;
 
@@ -30,6 +35,9 @@ int main(int argc, char **argv)
             WriteProfileString(args[1], QStringLiteral("S"), QStringLiteral("counter"), QString::number(i));
             WriteProfileString(
                 args[1], QStringLiteral("S"), QStringLiteral("pad"), QString(int(i % 300), QLatin1Char('p')));
+            // Unbuffered, so the line is in the pipe before the next write starts.
+            if (i == 1 && ::write(STDOUT_FILENO, "written\n", 8) != 8)
+                return 1;
         }
     }
     return 2;

@@ -3,7 +3,8 @@
 //
 //   store_peer register <appDir> <name> <cxx>     one registration (CXX and the picture's colour from <cxx>)
 //   store_peer recreate <appDir> <name> <count>   <count> registrations, each checked before the next
-//   store_peer position <appDir> <name> <count>   <count> window position writes, as after drags
+//   store_peer position <appDir> <name> <count>   <count> window position writes, as after drags;
+//                                                 prints "written" after the first
 //
 // "recreate" prints how many registrations it later found undone and exits 2 when there were any.
 
@@ -55,8 +56,14 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("register"))
         return Register(appDir, name, count) ? 0 : 1;
     if (mode == QLatin1String("position")) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             WriteProjectPosition(appDir, name, 15 * i, -15 * i);
+            if (i == 0) {
+                // A test racing another process against these writes starts it from here.
+                std::printf("written\n");
+                std::fflush(stdout);
+            }
+        }
         return 0;
     }
     if (mode == QLatin1String("recreate")) {
