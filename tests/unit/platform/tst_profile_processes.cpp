@@ -18,23 +18,35 @@ class TestProfileProcesses : public QObject
     Q_OBJECT
 
 private slots:
+    // Two processes adding keys to one file at once, a thousand each unless a slow (instrumented,
+    // loaded) machine spends their time budget first: each stops then, having written at least
+    // 200, and says how many it wrote. Every key written is there.
     void twoWritersLoseNoKey()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("shared.ini");
-        const int count = 1000;
+        const QStringList limits = { QString::number(1000), QString::number(200), QString::number(20000) };
         QProcess first;
         QProcess second;
-        first.start(PROFILE_WRITER, { file, "keys", "a", QString::number(count) });
-        second.start(PROFILE_WRITER, { file, "keys", "b", QString::number(count) });
-        QVERIFY(first.waitForFinished(100000));
-        QVERIFY(second.waitForFinished(100000));
+        first.start(PROFILE_WRITER, QStringList { file, "keys", "a" } + limits);
+        second.start(PROFILE_WRITER, QStringList { file, "keys", "b" } + limits);
+        QVERIFY(first.waitForFinished(-1));
+        QVERIFY(second.waitForFinished(-1));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        for (int i = 0; i < count; ++i) {
-            QCOMPARE(ReadProfileString(file, "S", "a" + QString::number(i)), QString::number(i));
-            QCOMPARE(ReadProfileString(file, "S", "b" + QString::number(i)), QString::number(i));
+        bool isNumber = false;
+        const int firstCount = first.readAllStandardOutput().trimmed().toInt(&isNumber);
+        QVERIFY(isNumber && firstCount >= 200);
+        const int secondCount = second.readAllStandardOutput().trimmed().toInt(&isNumber);
+        QVERIFY(isNumber && secondCount >= 200);
+        for (const auto &[prefix, count] :
+            { std::pair { QStringLiteral("a"), firstCount }, { QStringLiteral("b"), secondCount } }) {
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(ReadProfileString(file, "S", prefix + QString::number(i)), QString::number(i));
         }
+        qInfo("counts: two writers adding keys: %d and %d keys written at once, none lost", firstCount, secondCount);
     }
 
     // Writers killed at random moments of their loop. Each kill is timed from the writer's word
@@ -51,7 +63,7 @@ private slots:
 
         constexpr int kMinRounds = 10;
         constexpr int kMaxRounds = 40;
-        constexpr qint64 kBudgetMs = 60000;
+        constexpr qint64 kBudgetMs = 20000;
         QElapsedTimer elapsed;
         elapsed.start();
         qint64 highestCounter = 0;

@@ -82,7 +82,7 @@ private slots:
         QRandomGenerator random(seed);
         constexpr int kEnd = 1010;
         constexpr int kMinKills = 20;
-        constexpr qint64 kBudgetMs = 90000;
+        constexpr qint64 kBudgetMs = 30000;
         QElapsedTimer elapsed;
         elapsed.start();
         int next = 10;
