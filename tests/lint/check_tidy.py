@@ -26,8 +26,10 @@ So:
 - .clang-tidy leaves out the costliest checks that cannot find anything in this code, and the
   analyzer's checkers of other platforms (its comments say which and why): about a quarter of
   the checks' time. The bug-finding groups stay on.
-A whole cold run went from about 630 to about 430 CPU seconds here; the parsing alone, which no
-option of clang-tidy 14 avoids, is about 200 of them.
+A whole cold run of the 78 files went from 779 CPU seconds here (632 clang-tidy, 147 the keys) to
+490 (487 clang-tidy, the keys next to nothing): on two idle cores about four minutes instead of six
+and a half. The parsing alone, which no option of clang-tidy 14 avoids, is about 200 of them;
+fewer still would mean fewer checks.
 
 Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--no-cache] [files...]
 One line per finding, <file>:<line>:<column>: <message> [<check>]; exit status 1 if any.
