@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import sys
 
+# The sibling modules are imported from the source tree: no compiled copies written beside them.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from source_tree import source_files  # noqa: E402

@@ -7,9 +7,29 @@ checked with no list to keep. Tests, benchmarks and tools are left out: analysin
 double the time for code that does not ship. Headers are checked through the files that include
 them (HeaderFilterRegex); each finding is shown once, with the path of its source file.
 
-The findings of each file are kept in <build>/lint_tidy_cache under a hash of its preprocessed
-text with comments (so of every header it includes and every NOLINT), of .clang-tidy and of the
-clang-tidy version: a second run analyses only what changed. --no-cache analyses everything.
+The findings of each file are kept in <build>/lint_tidy_cache under a hash of its compile command
+and of every file its compilation read (so of every header it includes and every NOLINT), of
+.clang-tidy and of the clang-tidy version: a second run analyses only what changed. --no-cache
+analyses everything.
+
+What a cold run (a fresh CI machine: no cache) costs, and what was done about it. Measured per
+file in CPU seconds on a 2-core machine, before: about 2.5 to parse the file with the Qt headers
+it includes, 3 to 5 for the matchers of bugprone-* and performance-* and 1 to 3 for the static
+analyzer, both of which go through all of Qt's and the standard library's declarations that the
+file includes, not only ours, plus 1.5 to 3 for running the preprocessor to make the cache key.
+So:
+- the files run in parallel, one per core (--jobs, the number of cores by default);
+- the cache key comes from the build's dependency record (Ninja's: `ninja -t deps`), hashing
+  each header once per run, instead of from a preprocessor run per file, which was a fifth of
+  the time of a cold run; the preprocessor remains the fallback where that record is missing
+  or older than the files;
+- .clang-tidy leaves out the costliest checks that cannot find anything in this code, and the
+  analyzer's checkers of other platforms (its comments say which and why): about a quarter of
+  the checks' time. The bug-finding groups stay on.
+A whole cold run of the 78 files went from 779 CPU seconds here (632 clang-tidy, 147 the keys) to
+490 (487 clang-tidy, the keys next to nothing): on two idle cores about four minutes instead of six
+and a half. The parsing alone, which no option of clang-tidy 14 avoids, is about 200 of them;
+fewer still would mean fewer checks.
 
 Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--no-cache] [files...]
 One line per finding, <file>:<line>:<column>: <message> [<check>]; exit status 1 if any.
@@ -52,9 +72,46 @@ def files_to_check(root, build, chosen):
     return dict(sorted(files.items()))
 
 
+def command_of(entry):
+    return entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+
+
+def object_of(entry):
+    """The object file the entry compiles to, as the build names it; None when not given."""
+    args = command_of(entry)
+    for i, a in enumerate(args[:-1]):
+        if a == "-o":
+            return args[i + 1]
+    return None
+
+
+def recorded_dependencies(build):
+    """{object file: [every file its compilation read]} from Ninja's record of the last build; only
+    the objects whose record is current. {} for another generator or before a build."""
+    ninja = shutil.which("ninja") or shutil.which("ninja-build")
+    if not ninja or not os.path.exists(os.path.join(build, ".ninja_deps")):
+        return {}
+    run = subprocess.run([ninja, "-C", build, "-t", "deps"], capture_output=True, text=True)
+    if run.returncode != 0:
+        return {}
+    deps = {}
+    current = None
+    for line in run.stdout.splitlines():
+        if not line.strip():
+            current = None
+        elif not line[0].isspace():
+            target, _, state = line.partition(": #deps")
+            current = [] if "(VALID)" in state else None
+            if current is not None:
+                deps[target] = current
+        elif current is not None:
+            current.append(line.strip())
+    return deps
+
+
 def preprocessed(entry):
     """The file as the compiler sees it, comments kept; None when that fails."""
-    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    args = command_of(entry)
     kept = []
     skip = False
     for a in args:
@@ -69,16 +126,56 @@ def preprocessed(entry):
 
 
 class Cache:
-    def __init__(self, folder, salt):
+    """The findings of each file under a hash of everything its analysis reads: its compile command
+    and the text of every file its compilation read (so of every header and every NOLINT), plus
+    .clang-tidy and the clang-tidy version (the salt).
+
+    The files read come from the build's dependency record, which costs a hash of each file once
+    per run. Without a current record for a file (another generator, the file or a header changed
+    since the build) the key is the hash of its preprocessed text with comments instead: the same
+    inputs, but a preprocessor run costs as much as a third of clang-tidy's own time on the file."""
+
+    def __init__(self, folder, salt, build):
         self.folder = folder
         self.salt = salt
+        self.build = build
+        self.deps = recorded_dependencies(build)
+        self.digests = {}
         os.makedirs(folder, exist_ok=True)
 
-    def key(self, rel, entry):
-        text = preprocessed(entry)
-        if text is None:
+    def digest(self, path):
+        found = self.digests.get(path)
+        if found is None:
+            with open(path, "rb") as f:
+                found = hashlib.sha256(f.read()).digest()
+            self.digests[path] = found
+        return found
+
+    def recorded_key(self, entry):
+        obj = object_of(entry)
+        read = self.deps.get(obj) if obj else None
+        if not read:
             return None
-        return hashlib.sha256(self.salt + rel.encode() + b"\0" + text).hexdigest()
+        try:
+            built = os.stat(os.path.join(self.build, obj)).st_mtime_ns
+            h = hashlib.sha256("\0".join(command_of(entry)).encode() + b"\0")
+            for path in read:
+                full = os.path.join(self.build, path)
+                if os.stat(full).st_mtime_ns > built:
+                    return None  # changed since the build: its includes may have changed too
+                h.update(path.encode() + b"\0" + self.digest(full))
+        except OSError:
+            return None
+        return h.digest()
+
+    def key(self, rel, entry):
+        inputs = self.recorded_key(entry)
+        if inputs is None:
+            text = preprocessed(entry)
+            if text is None:
+                return None
+            inputs = b"preprocessed\0" + text
+        return hashlib.sha256(self.salt + rel.encode() + b"\0" + inputs).hexdigest()
 
     def get(self, key):
         try:
@@ -153,7 +250,7 @@ def main():
         with open(os.path.join(root, ".clang-tidy"), "rb") as f:
             config = f.read()
         version = subprocess.run([program, "--version"], capture_output=True).stdout
-        cache = Cache(os.path.join(build, "lint_tidy_cache"), config + version + b"\0")
+        cache = Cache(os.path.join(build, "lint_tidy_cache"), config + version + b"\0", build)
 
     started = time.monotonic()
     findings = {}

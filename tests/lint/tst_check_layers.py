@@ -7,6 +7,8 @@ import sys
 import tempfile
 import unittest
 
+# The sibling modules are imported from the source tree: no compiled copies written beside them.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from check_layers import findings  # noqa: E402

@@ -3,7 +3,8 @@
 //
 //   store_peer register <appDir> <name> <cxx>     one registration (CXX and the picture's colour from <cxx>)
 //   store_peer recreate <appDir> <name> <count>   <count> registrations, each checked before the next
-//   store_peer position <appDir> <name> <count>   <count> window position writes, as after drags
+//   store_peer position <appDir> <name> <count>   <count> window position writes, as after drags;
+//                                                 prints "written" after the first
 //   store_peer repair <appDir> - 0                what either program does at its start
 //
 // "register" prints, when the registration could be neither completed nor undone, the three
@@ -67,8 +68,14 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("repair"))
         return RepairRegistrations(appDir) ? 0 : 1;
     if (mode == QLatin1String("position")) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             WriteProjectPosition(appDir, name, 15 * i, -15 * i);
+            if (i == 0) {
+                // A test racing another process against these writes starts it from here.
+                std::printf("written\n");
+                std::fflush(stdout);
+            }
+        }
         return 0;
     }
     if (mode == QLatin1String("recreate")) {

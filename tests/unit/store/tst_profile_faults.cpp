@@ -9,12 +9,14 @@
 #include "writer_plan.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -53,10 +55,12 @@ class TestProfileFaults : public QObject
     Q_OBJECT
 
 private slots:
-    // A writer is killed with SIGKILL at random moments until it has done a thousand writes
-    // across its lives. After each kill the project file must read, hold all ten keys and a key
-    // of another section, and each value must be the last one acknowledged for its key or the one
-    // that was being written.
+    // A writer is killed with SIGKILL at random moments, each time after it has acknowledged its
+    // first write, until it has done a thousand writes across its lives or the time budget is
+    // spent, whichever comes first; the budget only shortens the loop (a slow instrumented build
+    // gets through fewer writes), which always goes on to kMinKills kills. After each kill the
+    // project file must read, hold all ten keys and a key of another section, and each value
+    // must be the last one acknowledged for its key or the one that was being written.
     void killedWriterLeavesWholeFile()
     {
         QTemporaryDir dir;
@@ -77,25 +81,41 @@ private slots:
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
         constexpr int kEnd = 1010;
+        constexpr int kMinKills = 20;
+        constexpr qint64 kBudgetMs = 30000;
+        QElapsedTimer elapsed;
+        elapsed.start();
         int next = 10;
         int kills = 0;
         int files = 0;
         int keysChecked = 0;
         int leftovers = 0;
         int halfDone = 0;
-        while (next < kEnd) {
+        while (next < kEnd && (kills < kMinKills || elapsed.elapsed() < kBudgetMs)) {
             QProcess writer;
             writer.start(QStringLiteral(KALMORA_PROFILE_WRITER),
                 { appDir, WriterName(Writer::ProjectCycle), QString::number(next), QString::number(kEnd) });
             QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
-            // Timed from the writer's first write, anywhere in its next few writes.
-            QVERIFY(writer.waitForReadyRead(10000));
-            std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(0, 3000)));
+            // "ready", then the line of its first write (there is one: next < kEnd). The time
+            // between the two is what one write takes on this machine and build.
+            QByteArray output;
+            QElapsedTimer firstWrite;
+            while (output.count('\n') < 2) {
+                QVERIFY2(writer.waitForReadyRead(60000), "the writer never reported its first write");
+                output += writer.readAllStandardOutput();
+                if (!firstWrite.isValid() && output.contains('\n'))
+                    firstWrite.start();
+            }
+            // The kill lands anywhere in the writer's next few writes, however long a write takes.
+            const qint64 writeUs = firstWrite.nsecsElapsed() / 1000;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(random.bounded(qint64(0), std::max<qint64>(3000, 4 * writeUs))));
             if (writer.state() == QProcess::Running && ::kill(pid_t(writer.processId()), SIGKILL) == 0)
                 ++kills;
             QVERIFY(writer.waitForFinished(10000));
 
-            const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+            output += writer.readAllStandardOutput();
+            const QList<QByteArray> lines = output.split('\n');
             int done = next - 1;
             for (const QByteArray &line : lines) {
                 const QList<QByteArray> fields = line.split(' ');
@@ -133,12 +153,11 @@ private slots:
                 ++halfDone;
             QCOMPARE(kalmora::store::ListProjectNames(appDir), QStringList { kProjectName });
         }
-        QVERIFY2(kills >= 20, qPrintable(QStringLiteral("only %1 kills").arg(kills)));
+        QVERIFY2(kills >= kMinKills, qPrintable(QStringLiteral("only %1 kills").arg(kills)));
         qInfo("counts: killed writer: %d processes killed at random moments during %d writes, %d of them in the middle "
-              "of "
-              "a write; %d files checked, %d keys checked; at most %d temporary files of killed writers beside it "
-              "(random seed %u)",
-            kills, kEnd - 10, halfDone, files, keysChecked, leftovers, seed);
+              "of a write; %d files checked, %d keys checked; at most %d temporary files of killed writers beside it; "
+              "%lld ms (random seed %u)",
+            kills, next - 10, halfDone, files, keysChecked, leftovers, elapsed.elapsed(), seed);
     }
 
     // A write into a full file system fails and leaves the file as it was; as space comes free

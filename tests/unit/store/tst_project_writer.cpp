@@ -423,9 +423,15 @@ void ProjectWriterTest::recreationAgainstPositionWrites()
     QProcess viewer;
     viewer.start(STORE_PEER, { "position", app.path(), "cal", "1000000" }); // ended below
     QVERIFY(viewer.waitForStarted());
+    // The maker starts once the viewer is writing, however slowly this build starts a process.
+    while (!viewer.canReadLine())
+        QVERIFY2(viewer.waitForReadyRead(60000), "the position writer never reported its first write");
+    QCOMPARE(viewer.readLine(), QByteArray("written\n"));
     QProcess maker;
     maker.start(STORE_PEER, { "recreate", app.path(), "cal", "20" });
     QVERIFY(maker.waitForFinished(120000));
+    // Still writing: the race went on to the maker's last registration.
+    QCOMPARE(viewer.state(), QProcess::Running);
     viewer.kill();
     QVERIFY(viewer.waitForFinished(10000));
     QCOMPARE(maker.readAllStandardOutput().trimmed(), QByteArray("0"));
