@@ -5,8 +5,8 @@
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "image_holder.h"
-#include "image_scale.h"
 #include "image_loading.h"
+#include "image_scale.h"
 #include "main_layout.h"
 #include "maker_texts.h"
 #include "platform/desktop_identity.h"
@@ -179,7 +179,7 @@ void frmMain::BuildMenus()
     addAction(m_mEnd);
     // The menus from the keyboard: F10 and Alt alone open the first menu (keyPressEvent), Alt+F the
     // file menu, Alt+V and Alt+H the others; the arrow keys then go from menu to menu.
-    const auto menuKey = [this](QKeySequence keys, QMenu *menu) {
+    const auto menuKey = [this](const QKeySequence &keys, QMenu *menu) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::ApplicationShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, menu] { OpenMenuFromKeyboard(menu); });

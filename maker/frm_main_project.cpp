@@ -55,9 +55,8 @@ void frmMain::CreateCalendarProject()
             ? texts::kRegistrationUnfinished.arg(failure.project, failure.newPicture, failure.path,
                 failure.oldProject.isEmpty() ? texts::kNoEarlierProject : failure.oldProject)
             : texts::kNothingChanged;
-        m_context.dialogs.message(owner,
-            text.arg(failure.path, failure.detail) + QLatin1Char('\n') + outcome,
-            texts::kProgramName);
+        m_context.dialogs.message(
+            owner, text.arg(failure.path, failure.detail) + QLatin1Char('\n') + outcome, texts::kProgramName);
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);

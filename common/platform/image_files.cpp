@@ -84,7 +84,8 @@ bool ReadPictureBytes(const QString &path, QByteArray *bytes, QString *error, co
     struct stat status {
     };
     if (name.isEmpty() || ::stat(name.constData(), &status) != 0)
-        return fail(errno == ENOENT || errno == ENOTDIR || name.isEmpty() ? texts::kFileMissing : SystemErrorText(errno));
+        return fail(
+            errno == ENOENT || errno == ENOTDIR || name.isEmpty() ? texts::kFileMissing : SystemErrorText(errno));
     if (const QString problem = StatusProblem(status); !problem.isEmpty())
         return fail(problem);
     // Not blocking either, should the name now be something else; and checked again once open.
