@@ -274,8 +274,13 @@ void frmMain::changeEvent(QEvent *event)
     // window) and OwnerStacking's where a manager lets this window cover it.
     const bool back = event->type() == QEvent::WindowStateChange && !isMinimized()
         && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized);
+    // Some managers (xfwm4) restore this window without a state change from minimised reaching
+    // it: this window active again while its dialog is still minimised brings the dialog back.
+    const bool activeWithDialogAway = event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized()
+        && m_sub && m_sub->isMinimized();
     // A modal box or dialog is left on top.
-    if (back && m_sub && !m_unloading && isVisible() && m_sub->isVisible() && !QApplication::activeModalWidget()) {
+    if ((back || activeWithDialogAway) && m_sub && !m_unloading && isVisible() && m_sub->isVisible()
+        && !QApplication::activeModalWidget()) {
         if (m_sub->isMinimized())
             m_sub->showNormal();
         m_sub->raise();

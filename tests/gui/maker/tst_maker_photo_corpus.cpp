@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +75,10 @@ Result Open(Way way, const QString &path)
 {
     MakerFixture maker;
     maker.start();
+    // Memory an earlier open freed but the allocator kept would serve this one unseen (and after a
+    // large block was freed the allocator keeps the next ones in its heap): give it back first, so
+    // that what this open needs shows in the peak.
+    ::malloc_trim(0);
     testing::ResetPeakMemory();
     const qint64 before = testing::ResidentMemoryMiB();
     StartOpening(maker, way, path);

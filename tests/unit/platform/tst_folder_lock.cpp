@@ -79,23 +79,25 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(::chmod(Native(dir.path()).constData(), 0755) == 0);
-        const QStringList before = LockFiles();
+        // The lock file is named after the folder's device and inode; one left by an earlier folder
+        // of the same inode (a temporary folder since removed) is taken away first.
+        struct stat folder {
+        };
+        QCOMPARE(::stat(Native(dir.path()).constData(), &folder), 0);
+        const std::optional<QString> privateFolder = kalmora::platform::PrivateFolder();
+        QVERIFY(privateFolder);
+        const QString expected = *privateFolder
+            + QStringLiteral("/kalmora-lock-%1-%2")
+                  .arg(quint64(folder.st_dev), 0, 16)
+                  .arg(quint64(folder.st_ino), 0, 16);
+        QFile::remove(expected);
         {
             const FolderLock lock(Native(dir.path()));
             QVERIFY(lock.locked());
             QVERIFY(lock.fd() >= 0);
         }
-        QStringList made = LockFiles();
-        for (const QString &file : before)
-            made.removeAll(file);
-        // Other programs of this user (tests running beside this one) may make lock files of
-        // their own folders meanwhile: the one of this folder is named after its device and inode.
-        struct stat folder {
-        };
-        QCOMPARE(::stat(Native(dir.path()).constData(), &folder), 0);
-        const QString suffix
-            = QStringLiteral("-%1-%2").arg(quint64(folder.st_dev), 0, 16).arg(quint64(folder.st_ino), 0, 16);
-        made = made.filter(QRegularExpression(QRegularExpression::escape(suffix) + QLatin1Char('$')));
+        QStringList made
+            = LockFiles().filter(QRegularExpression(QRegularExpression::escape(expected) + QLatin1Char('$')));
         QCOMPARE(made.size(), 1);
         struct stat info {
         };
