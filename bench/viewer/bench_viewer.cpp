@@ -48,9 +48,9 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-void ViewerStartup(benchmark::State &state)
+// Starts the viewer on `folder` once per iteration, up to the window exposed.
+void TimeStartups(benchmark::State &state, const benchsupport::ViewerFolder &folder)
 {
-    benchsupport::ViewerFolder folder;
     for (auto _ : state) {
         benchsupport::Viewer viewer;
         if (!benchsupport::StartViewer(viewer, folder.path())) {
@@ -62,6 +62,12 @@ void ViewerStartup(benchmark::State &state)
         Settle();
         state.ResumeTiming();
     }
+}
+
+void ViewerStartup(benchmark::State &state)
+{
+    benchsupport::ViewerFolder folder;
+    TimeStartups(state, folder);
 }
 BENCHMARK(ViewerStartup)->Apply(Figure);
 
@@ -82,17 +88,7 @@ void ViewerStartupLargeProjectFile(benchmark::State &state)
             padding += line;
         file.write(padding);
     }
-    for (auto _ : state) {
-        benchsupport::Viewer viewer;
-        if (!benchsupport::StartViewer(viewer, folder.path())) {
-            state.SkipWithError("the viewer did not start");
-            break;
-        }
-        state.PauseTiming();
-        viewer.form.reset();
-        Settle();
-        state.ResumeTiming();
-    }
+    TimeStartups(state, folder);
 }
 BENCHMARK(ViewerStartupLargeProjectFile)->Apply(Figure);
 

@@ -27,17 +27,6 @@ bool IsBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-QString Trim(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin].unicode()))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1].unicode()))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 char16_t AsciiLower(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
@@ -52,6 +41,11 @@ QStringView TrimView(QStringView text)
     while (end > begin && IsBlank(text[end - 1].unicode()))
         --end;
     return text.sliced(begin, end - begin);
+}
+
+QString Trim(const QString &text)
+{
+    return TrimView(text).toString();
 }
 
 bool SameName(QStringView a, QStringView b)
