@@ -110,6 +110,19 @@ cp -r "$build/app/KALMORAV" "$build/app/KALMORAM" "$build/app/cprj" "$build/app/
 # Written out now: pages of a file not yet on the disk count as the process's own dirty memory.
 sync "$app/KALMORAV" "$app/KALMORAM"
 picture="$(ls "$app"/pict/*.bmp | head -n 1)"
+# The same viewer with its project file grown to just under the 1 MiB read limit by short lines in
+# Shift_JIS after the values: a file is parsed once per load, so it may cost at most twice a start.
+app_large="$work/app-large"
+mkdir -p "$app_large"
+cp -r "$app"/KALMORAV "$app"/cprj "$app"/pict "$app_large/"
+python3 - "$(ls "$app_large"/cprj/*.cpj | head -n 1)" <<'GROW'
+import os, sys
+line, header = b"\x83\x81\x83\x82=\x82\xa0\r\n", b"[\x83\x81\x83\x82]\r\n"
+room = 1024 * 1024 - os.path.getsize(sys.argv[1]) - len(header)
+with open(sys.argv[1], "ab") as f:
+    f.write(header + line * (room // len(line)))
+GROW
+sync "$app_large/KALMORAV"
 first_paint="$build/bench/peers/first_paint"
 cat >"$work/conky.conf" <<'CONKY'
 conky.config = {
@@ -123,6 +136,7 @@ CONKY
 start_program() { # name; prints "<ms> <pid>"
   case "$1" in
     KALMORAV) "$first_paint" -- "$app/KALMORAV" ;;
+    KALMORAV-large) "$first_paint" -- "$app_large/KALMORAV" ;;
     floor) "$first_paint" -- "$build/bench/viewer/bare_calendar_window" "$picture" ;;
     gsimplecal) "$first_paint" -- gsimplecal ;;
     conky) "$first_paint" -- conky -c "$work/conky.conf" ;;
@@ -190,9 +204,9 @@ if [ "$with_peers" = 0 ]; then
   viewers=(KALMORAV)
 fi
 
-log "start-ups from exec, $peer_runs interleaved rounds: ${viewers[*]}"
+log "start-ups from exec, $peer_runs interleaved rounds: ${viewers[*]} KALMORAV-large"
 for _ in $(seq "$peer_runs"); do
-  for name in $(shuf -e "${viewers[@]}"); do
+  for name in $(shuf -e "${viewers[@]}" KALMORAV-large); do
     if out="$(start_program "$name" 2>>"$work/programs.log")"; then
       echo "${out% *}" >>"$work/paint.$name"
       sleep 1 # start-up work that follows the first paint is done
@@ -375,6 +389,11 @@ for name in "${viewers[@]}"; do
   }
   function times(v, best) { return v == "" || best + 0 <= 0 ? "—" : sprintf("%.2f ×", v / best) }'
 done
+echo
+echo "| figure (medians of the interleaved starts) | ours | floor | ratio | goal | met |"
+echo "|---|---|---|---|---|---|"
+row "viewer: exec → painted with a 1 MiB project file (vs the usual file)" "$(median_of "$work/paint.KALMORAV-large")" \
+  "$(median_of "$work/paint.KALMORAV")" ms 2.0
 if [ "$with_peers" != 0 ]; then
   awk -v m="$(median_of "$work/paint.KALMORAM")" -v ml="$(least_of "$work/paint.KALMORAM")" \
     -v f="$(median_of "$work/paint.feh")" -v fl="$(least_of "$work/paint.feh")" 'BEGIN {
