@@ -109,13 +109,6 @@ bool OwnerStacking::restack()
         return false;
     const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
     const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_window_t));
-    // The same order as when the dialog was last raised: the manager did not follow the raise (or
-    // publishes its order otherwise); raising again would only repeat itself.
-    const QByteArray order(static_cast<const char *>(xcb_get_property_value(reply)), count * int(sizeof(xcb_window_t)));
-    if (order == m_raisedAt) {
-        std::free(reply);
-        return false;
-    }
     const auto dialog = xcb_window_t(m_dialog->winId());
     const auto owner = xcb_window_t(m_owner->winId());
     int dialogAt = -1;
@@ -128,12 +121,17 @@ bool OwnerStacking::restack()
     }
     std::free(reply);
     // Bottom first: the owner above the dialog has the higher index.
-    if (dialogAt < 0 || ownerAt < dialogAt) {
-        if (dialogAt >= 0 && ownerAt >= 0)
-            m_raisedAt.clear(); // in order again: the next time counts afresh
+    if (dialogAt < 0 || ownerAt < dialogAt)
         return false;
+    // A manager that does not follow a raise publishes no new order, so nothing comes back; one
+    // that puts the owner back above each time would: a few raises a second at most.
+    if (!m_raiseWindow.isValid() || m_raiseWindow.elapsed() > 1000) {
+        m_raiseWindow.start();
+        m_raisesInWindow = 0;
     }
-    m_raisedAt = order;
+    if (m_raisesInWindow >= 4)
+        return false;
+    ++m_raisesInWindow;
     m_dialog->raise();
     return true;
 }

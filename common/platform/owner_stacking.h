@@ -9,6 +9,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -42,7 +43,10 @@ private:
     quint32 m_stackingAtom = 0;
     quint32 m_root = 0;
     bool m_pending = false;
-    QByteArray m_raisedAt; // the published order at the last raise
+    // Raises in the last second: a manager that puts the owner back above the dialog after every
+    // raise would otherwise be answered for ever.
+    QElapsedTimer m_raiseWindow;
+    int m_raisesInWindow = 0;
 };
 
 } // namespace kalmora::platform
