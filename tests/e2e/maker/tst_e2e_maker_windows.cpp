@@ -327,8 +327,8 @@ void TestE2eMakerWindows::namedPipeOnTheCommandLine()
     const std::optional<MakerWindows> windows = WaitForWindows(session, maker->processId());
     QVERIFY(windows);
     QCOMPARE(WindowName(session, windows->main), QStringLiteral("かるもら～"));
-    session.endPrograms();
-    QVERIFY(maker->state() == QProcess::NotRunning);
+    QCOMPARE(maker->state(), QProcess::Running);
+    session.endPrograms(); // (the process object goes with it)
 }
 
 QTEST_GUILESS_MAIN(TestE2eMakerWindows)

@@ -89,6 +89,13 @@ int RunPeer(const QStringList &args, const QStringList &faults = {}, QByteArray 
         for (const QString &fault : faults)
             tracer << "-e"
                    << "inject=" + fault;
+        // LeakSanitizer cannot work under ptrace: in a sanitizer build it would end the traced
+        // peer with a fatal error of its own (and its output unwritten).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+        peer.setProcessEnvironment(environment);
         peer.start("strace", tracer + QStringList { STORE_PEER } + args);
     }
     if (!peer.waitForFinished(60000))
