@@ -27,14 +27,21 @@ namespace
 {
 
 // A registration in progress is tagged T and leaves, until it is done:
-//   cprj/.new-project-T           the new project file, flock()ed by its writer until renamed
-//   pict/.new-project-T-<name>.part  the new picture
-//   cprj/.old-project-T           a copy of the project file it replaces, if there was one
-// None of these can be a project's own file: those end in ".cpj" and ".bmp".
+//   cprj/.new-project-T        the new project file, flock()ed by its writer until renamed
+//   pict/.new-project-T.name   the project's name (its file name's bytes), written before the picture
+//   pict/.new-project-T.part   the new picture
+//   cprj/.old-project-T        a copy of the project file it replaces, if there was one
+// None of these can be a project's own file: those end in ".cpj" and ".bmp". The name has a file of
+// its own because no temporary name may be longer than the final ones: every name whose two final
+// file names fit must register. Folders left by earlier versions may still hold pictures named
+// pict/.new-project-T-<name>.part; the repair reads the name from those.
 const QString kNewPrefix = QStringLiteral(".new-project-");
 const QString kOldPrefix = QStringLiteral(".old-project-");
 const QString kPartSuffix = QStringLiteral(".part");
+const QString kNameSuffix = QStringLiteral(".name");
 constexpr int kTagLength = 8;
+// More than any name a file system holds: a longer record is not one of ours.
+constexpr qint64 kMaxNameRecordSize = 4096;
 
 QByteArray Native(const QString &path)
 {
@@ -85,16 +92,17 @@ QString NewTag()
 }
 
 struct Paths {
+    QString name;
     QString project, picture; // the final files
-    QString newProject, newPicture, oldProject; // the temporaries of one registration
+    QString newProject, newPicture, nameRecord, oldProject; // the temporaries of one registration
 };
 
 Paths PathsOf(const QString &appDir, const QString &name, const QString &tag)
 {
     const QDir projects(ProjectFolder(appDir));
     const QDir pictures(PictureFolder(appDir));
-    return { ProjectFilePath(appDir, name), PictureFilePath(appDir, name), projects.filePath(kNewPrefix + tag),
-        pictures.filePath(kNewPrefix + tag + QLatin1Char('-') + name + kPartSuffix),
+    return { name, ProjectFilePath(appDir, name), PictureFilePath(appDir, name), projects.filePath(kNewPrefix + tag),
+        pictures.filePath(kNewPrefix + tag + kPartSuffix), pictures.filePath(kNewPrefix + tag + kNameSuffix),
         projects.filePath(kOldPrefix + tag) };
 }
 
@@ -182,6 +190,45 @@ bool IsInProgress(const QString &newProject)
     return busy;
 }
 
+const QDir::Filters kHidden = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+
+// Whether registration `tag` left its new picture, under either form of its temporary name.
+bool PictureLeft(const QDir &pictures, const QString &tag)
+{
+    return !pictures.entryList({ kNewPrefix + tag + kPartSuffix, kNewPrefix + tag + QLatin1String("-*") }, kHidden)
+                .isEmpty();
+}
+
+// The name in a registration's name record, empty when there is none or it holds no name. False
+// when the record is there but could not be read: it is kept, with its picture, for a later repair.
+bool ReadNameRecord(const QString &path, QString *name)
+{
+    name->clear();
+    // Not following a link and not waiting on a pipe someone put there.
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ELOOP;
+    struct stat info {
+    };
+    QByteArray bytes(kMaxNameRecordSize + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    bool ok = ::fstat(fd, &info) == 0;
+    while (ok && S_ISREG(info.st_mode) && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        done += n;
+    }
+    ::close(fd);
+    if (ok && S_ISREG(info.st_mode) && done <= kMaxNameRecordSize)
+        *name = QFile::decodeName(bytes.left(done));
+    return ok;
+}
+
 // Under the project folder's lock: completes the registrations that were killed between their two
 // renames and removes what the others left. Registrations that are still writing their temporary
 // files are left alone.
@@ -189,42 +236,66 @@ void RepairInterrupted(const QString &appDir)
 {
     const QDir projects(ProjectFolder(appDir));
     const QDir pictures(PictureFolder(appDir));
-    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
     // A project temporary that is still there was never renamed: its registration did not commit.
-    for (const QString &file : projects.entryList(hidden)) {
+    for (const QString &file : projects.entryList(kHidden)) {
         if (!file.startsWith(kNewPrefix) || IsInProgress(projects.filePath(file)))
             continue;
         const QString tag = file.mid(kNewPrefix.size());
-        for (const QString &picture : pictures.entryList({ kNewPrefix + tag + QLatin1String("-*") }, hidden))
+        const QStringList left
+            = pictures.entryList({ kNewPrefix + tag + kPartSuffix, kNewPrefix + tag + QLatin1String("-*") }, kHidden);
+        for (const QString &picture : left)
             Remove(pictures.filePath(picture));
+        Remove(pictures.filePath(kNewPrefix + tag + kNameSuffix));
         Remove(projects.filePath(kOldPrefix + tag));
         Remove(projects.filePath(file));
     }
-    for (const QString &file : pictures.entryList(hidden)) {
+    for (const QString &file : pictures.entryList(kHidden)) {
         if (!file.startsWith(kNewPrefix) || !file.endsWith(kPartSuffix))
             continue;
         const QString tag = file.mid(kNewPrefix.size(), kTagLength);
-        const QString name = file.mid(kNewPrefix.size() + kTagLength + 1).chopped(kPartSuffix.size());
-        const Paths paths = PathsOf(appDir, name, tag);
-        if (QFileInfo::exists(paths.newProject))
+        if (QFileInfo::exists(projects.filePath(kNewPrefix + tag)))
             continue; // still being written
+        // ".part" after the tag, the name in its record; or, from an earlier version, "-<name>.part".
+        const QString rest = file.mid(kNewPrefix.size() + kTagLength);
+        const QString record = pictures.filePath(kNewPrefix + tag + kNameSuffix);
+        QString name;
+        if (rest == kPartSuffix) {
+            if (!ReadNameRecord(record, &name))
+                continue;
+        } else if (rest.startsWith(QLatin1Char('-'))) {
+            name = rest.mid(1).chopped(kPartSuffix.size());
+        }
+        Paths paths = PathsOf(appDir, name, tag);
+        paths.newPicture = pictures.filePath(file);
         if (!IsProjectName(name)) {
-            Remove(pictures.filePath(file));
+            Remove(paths.newPicture);
+            Remove(record);
             continue;
         }
         // The project file was renamed into place (its temporary is gone): finish with the picture,
         // or else undo. The new picture goes only once the earlier project file is back: until
-        // then it is the only whole copy of the new project.
-        if (!Rename(paths.newPicture, paths.picture) && RestoreProject(paths))
+        // then it is the only whole copy of the new project. The record goes with the picture.
+        if (Rename(paths.newPicture, paths.picture)) {
+            Remove(record);
+        } else if (RestoreProject(paths)) {
             Remove(paths.newPicture);
+            Remove(record);
+        }
     }
-    for (const QString &file : projects.entryList(hidden)) {
+    for (const QString &file : projects.entryList(kHidden)) {
         if (!file.startsWith(kOldPrefix))
             continue;
         const QString tag = file.mid(kOldPrefix.size());
-        const bool pictureLeft = !pictures.entryList({ kNewPrefix + tag + QLatin1String("-*") }, hidden).isEmpty();
-        if (!QFileInfo::exists(projects.filePath(kNewPrefix + tag)) && !pictureLeft)
+        if (!QFileInfo::exists(projects.filePath(kNewPrefix + tag)) && !PictureLeft(pictures, tag))
             Remove(projects.filePath(file));
+    }
+    // Name records of registrations that were killed after their picture's rename.
+    for (const QString &file : pictures.entryList(kHidden)) {
+        if (!file.startsWith(kNewPrefix) || !file.endsWith(kNameSuffix))
+            continue;
+        const QString tag = file.mid(kNewPrefix.size()).chopped(kNameSuffix.size());
+        if (!QFileInfo::exists(projects.filePath(kNewPrefix + tag)) && !PictureLeft(pictures, tag))
+            Remove(pictures.filePath(file));
     }
 }
 
@@ -240,6 +311,7 @@ struct Temporaries {
         // The picture first: a picture whose project temporary is gone reads as committed.
         if (!committed && !keptForRepair) {
             Remove(paths.newPicture);
+            Remove(paths.nameRecord);
             Remove(paths.oldProject);
             Remove(paths.newProject);
         }
@@ -296,6 +368,10 @@ bool WriteTemporaries(
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
     if (::flock(temps.projectFd, LOCK_EX) != 0 || !WriteAndSync(temps.projectFd, ProjectFileBytes(values)))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
+    // The name before the picture: a picture whose project temporary is gone is completed by the
+    // repair, which needs the name to know where it goes.
+    if (!WriteNewFile(paths.nameRecord, Native(paths.name)))
+        return Fail(failure, What::Picture, paths.picture, SystemError());
     QString detail;
     if (!WritePicture(paths.newPicture, picture, &detail))
         return Fail(failure, What::Picture, paths.picture, detail);
@@ -337,6 +413,7 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
     }
     temps.committed = true;
     Remove(paths.oldProject);
+    Remove(paths.nameRecord);
     return true;
 }
 

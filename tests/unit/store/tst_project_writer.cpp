@@ -39,7 +39,8 @@ private slots:
     void readOnlyProjectIsKept();
     void folderThatCannotBeMadeSaysWhy();
     void leftoversOfKilledRegistrationsRemoved();
-    void killBetweenTheRenamesIsRepaired();
+    void killedRegistrationIsRepaired_data();
+    void killedRegistrationIsRepaired();
     void doubleFailureKeepsBothProjects_data();
     void doubleFailureKeepsBothProjects();
     void recreationAgainstPositionWrites();
@@ -295,10 +296,16 @@ void ProjectWriterTest::leftoversOfKilledRegistrationsRemoved()
         return f.open(QIODevice::WriteOnly) && f.write("[Settings]\r\n") > 0;
     };
     QVERIFY(put("cprj/.new-project-AbC123")); // an older writer's temporary name
-    QVERIFY(put("cprj/.new-project-deadbeef"));
+    QVERIFY(put("cprj/.new-project-deadbeef")); // with its picture named as earlier versions did
     QVERIFY(put("pict/.new-project-deadbeef-cal.part"));
+    QVERIFY(put("cprj/.new-project-0123abcd")); // with its picture and the name beside it
+    QVERIFY(put("pict/.new-project-0123abcd.part"));
+    QVERIFY(put("pict/.new-project-0123abcd.name"));
+    QVERIFY(put("pict/.new-project-fedc0000.name")); // its picture renamed already
+    QVERIFY(put("pict/.new-project-nonamexx.part")); // the name lost: nowhere to go
     QVERIFY(put("cprj/.new-project-busy0001"));
-    QVERIFY(put("pict/.new-project-busy0001-x.part"));
+    QVERIFY(put("pict/.new-project-busy0001.part"));
+    QVERIFY(put("pict/.new-project-busy0001.name"));
     const int running = ::open(QFile::encodeName(app.filePath("cprj/.new-project-busy0001")).constData(), O_RDONLY);
     QVERIFY(running >= 0);
     QCOMPARE(::flock(running, LOCK_EX), 0);
@@ -307,39 +314,89 @@ void ProjectWriterTest::leftoversOfKilledRegistrationsRemoved()
     QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         QStringList({ ".new-project-busy0001", "cal.cpj" }));
     QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        QStringList({ ".new-project-busy0001-x.part", "cal.bmp" }));
+        QStringList({ ".new-project-busy0001.name", ".new-project-busy0001.part", "cal.bmp" }));
     QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), QColor(Qt::green).rgb());
     ::close(running);
 }
 
-// A registration killed between renaming the project file and renaming the picture (the kill is
-// delivered by the tracer on the process's second rename): the project file is new, the picture
-// still the old one. The next registration, of any name, completes it.
-void ProjectWriterTest::killBetweenTheRenamesIsRepaired()
+// A registration killed by the tracer at one of its steps (on entering the system call named),
+// with an earlier project of the name on disk. A kill before the project file's rename leaves the
+// earlier project; a kill after it, the new project file beside the earlier picture. The next
+// registration, of any name, puts a whole pair in place and removes the temporaries. The longest
+// names whose two final file names fit are killed at each step too: their temporaries must fit as
+// well.
+void ProjectWriterTest::killedRegistrationIsRepaired_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fault"); // where the kill is delivered
+    QTest::addColumn<int>("projectAfterKill"); // the project file then: 1 the earlier, 2 the new one
+    QTest::addColumn<int>("pictureAfterKill");
+    QTest::addColumn<int>("expected"); // the pair after the repair
+    QTest::addColumn<bool>("olderForm"); // the picture renamed as an earlier version named it
+    struct Step {
+        const char *what, *fault;
+        int projectAfterKill, pictureAfterKill, expected;
+    };
+    // The registration's fsyncs: the project file's temporary, the name's, the picture's.
+    const Step steps[] = {
+        { "name written", "fsync:when=2", 1, 1, 1 },
+        { "picture written", "fsync:when=3", 1, 1, 1 },
+        { "first rename", "rename,renameat,renameat2:when=1", 1, 1, 1 },
+        { "second rename", "rename,renameat,renameat2:when=2", 2, 1, 2 },
+        { "removing the temporaries", "unlink,unlinkat:when=1", 2, 2, 2 },
+    };
+    // 83 kanji and two letters: 251 bytes, the most a name with ".cpj" after it can have.
+    const QString longest = QString(83, QChar(u'暦')) + QStringLiteral("ab");
+    QCOMPARE(longest.toUtf8().size() + 4, 255);
+    for (const QString &name : { QStringLiteral("cal"), longest }) {
+        for (const Step &step : steps) {
+            QTest::addRow("%s, %d bytes", step.what, int(name.toUtf8().size()))
+                << name << QString::fromLatin1(step.fault) << step.projectAfterKill << step.pictureAfterKill
+                << step.expected << false;
+        }
+    }
+    // A folder left by an earlier version, whose picture temporaries carried the name.
+    QTest::newRow("second rename, earlier version's temporary")
+        << QStringLiteral("cal") << QStringLiteral("rename,renameat,renameat2:when=2") << 2 << 1 << 2 << true;
+}
+void ProjectWriterTest::killedRegistrationIsRepaired()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fault);
+    QFETCH(int, projectAfterKill);
+    QFETCH(int, pictureAfterKill);
+    QFETCH(int, expected);
+    QFETCH(bool, olderForm);
     if (QStandardPaths::findExecutable("strace").isEmpty())
         QFAIL("strace is needed (cmake/deps.sh installs it)");
     // A container without ptrace cannot deliver the kill at that point.
     if (QProcess::execute("strace", { "-o", "/dev/null", "true" }) != 0)
         QSKIP("strace cannot trace here (ptrace not permitted)");
     QTemporaryDir app;
-    QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "cal", "1" }), 0);
-    QProcess killed;
-    killed.start("strace",
-        { "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-            "inject=rename,renameat,renameat2:signal=KILL:error=EIO:when=2", STORE_PEER, "register", app.path(), "cal",
-            "2" });
-    QVERIFY(killed.waitForFinished(60000));
-    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2); // first rename done
-    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), qRgb(1, 0, 128)); // second not
+    const QString pictures = store::PictureFolder(app.path());
+    QCOMPARE(RunPeer({ "register", app.path(), name, "1" }), 0);
+    QCOMPARE(RunPeer({ "register", app.path(), name, "2" }, { fault + ":signal=KILL:error=EIO" }), -1);
+    QCOMPARE(store::ReadProjectSettings(app.path(), name).CXX, projectAfterKill);
+    QCOMPARE(PixelOf(store::PictureFilePath(app.path(), name)), qRgb(pictureAfterKill, 0, 128));
+    // Killed with temporaries left behind, for the repair to deal with.
+    QVERIFY(Files(store::ProjectFolder(app.path())).size() + Files(pictures).size() > 2);
+    if (olderForm) {
+        const QStringList part = QDir(pictures).entryList({ ".new-project-*.part" }, QDir::Files | QDir::Hidden);
+        QCOMPARE(part.size(), 1);
+        const QString tagged = part[0].chopped(5);
+        QVERIFY(QFile::rename(pictures + "/" + part[0], pictures + "/" + tagged + "-" + name + ".part"));
+        QVERIFY(QFile::remove(pictures + "/" + tagged + ".name"));
+    }
 
-    QCOMPARE(QProcess::execute(STORE_PEER, { "register", app.path(), "other", "5" }), 0);
-    QCOMPARE(QImage(store::PictureFilePath(app.path(), "cal")).pixel(0, 0), qRgb(2, 0, 128));
-    QCOMPARE(store::ReadProjectSettings(app.path(), "cal").CXX, 2);
-    QCOMPARE(QDir(store::ProjectFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        QStringList({ "cal.cpj", "other.cpj" }));
-    QCOMPARE(QDir(store::PictureFolder(app.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        QStringList({ "cal.bmp", "other.bmp" }));
+    QCOMPARE(RunPeer({ "register", app.path(), "other", "5" }), 0);
+    QCOMPARE(store::ReadProjectSettings(app.path(), name).CXX, expected);
+    QCOMPARE(PixelOf(store::PictureFilePath(app.path(), name)), qRgb(expected, 0, 128));
+    const auto sorted = [](QStringList files) {
+        files.sort();
+        return files;
+    };
+    QCOMPARE(sorted(Files(store::ProjectFolder(app.path()))), sorted({ name + ".cpj", "other.cpj" }));
+    QCOMPARE(sorted(Files(pictures)), sorted({ name + ".bmp", "other.bmp" }));
 }
 
 // The file system refuses the picture's rename and then the undoing too (an input/output error,
