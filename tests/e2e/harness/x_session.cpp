@@ -360,8 +360,9 @@ bool XSession::xdotool(const QStringList &arguments, QString *output) const
 std::vector<quint64> XSession::searchWindows(qint64 pid, const QString &name) const
 {
     QStringList args { QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid) };
+    // Both conditions: xdotool's search takes a window matching either one by default.
     if (!name.isEmpty())
-        args << QStringLiteral("--name") << name;
+        args << QStringLiteral("--all") << QStringLiteral("--name") << name;
     QString out;
     xdotool(args, &out); // exits 1 when nothing matches
     std::vector<quint64> windows;

@@ -79,6 +79,8 @@ public:
 
     // xdotool.
     bool xdotool(const QStringList &arguments, QString *output = nullptr) const;
+    // The windows of `pid`; of those, with `name` given, the ones whose name matches it (a regular
+    // expression).
     std::vector<quint64> searchWindows(qint64 pid, const QString &name = {}) const;
     // The first window of `pid` (named `name` when given) that is viewable, within `timeoutMs`:
     // a window the window manager manages, or a popup (override-redirect: menus, tooltips).

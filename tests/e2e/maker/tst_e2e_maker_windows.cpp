@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace kalmora;
@@ -84,6 +86,60 @@ bool DialogOnTop(const XSession &session, quint64 dialog)
     return session.screenshot().pixelColor(previewMiddle) == QColor(Qt::white);
 }
 
+// The values of a window property as xprop prints them ("NAME(TYPE) = a, b, c"); empty when the
+// window has no such property.
+QStringList PropertyValues(const XSession &session, quint64 window, const QString &property)
+{
+    QString out;
+    session.runTool("xprop", { "-id", QString::number(window), property }, &out);
+    const qsizetype eq = out.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {};
+    QStringList values;
+    for (const QString &part : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        values << part.trimmed();
+    return values;
+}
+
+// The window's minimum and maximum size from WM_NORMAL_HINTS (empty sizes where not given).
+std::pair<QSize, QSize> SizeLimits(const XSession &session, quint64 window)
+{
+    QString out;
+    session.runTool("xprop", { "-id", QString::number(window), "WM_NORMAL_HINTS" }, &out);
+    const auto limit = [&out](const char *which) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("%1 size: (\\d+) by (\\d+)").arg(QLatin1String(which))).match(out);
+        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+    };
+    return { limit("minimum"), limit("maximum") };
+}
+
+// The window the manager calls active (_NET_ACTIVE_WINDOW) and the one with the X input focus.
+quint64 ActiveWindow(const XSession &session)
+{
+    QString out;
+    return session.xdotool({ "getactivewindow" }, &out) ? out.trimmed().toULongLong() : 0;
+}
+quint64 FocusWindow(const XSession &session)
+{
+    QString out;
+    return session.xdotool({ "getwindowfocus" }, &out) ? out.trimmed().toULongLong() : 0;
+}
+
+// A part of the screen once it has stopped changing (two screenshots in a row alike); a null image
+// when it goes on changing.
+QImage SettledArea(const XSession &session, const QRect &area)
+{
+    QImage last;
+    QImage now;
+    const bool settled = WaitUntil([&] {
+        last = now;
+        now = session.screenshot().copy(area);
+        return !now.isNull() && now == last;
+    });
+    return settled ? now : QImage();
+}
+
 void WriteLocation(const TempAppFolder &folder, const QStringList &keysAndValues)
 {
     for (qsizetype i = 0; i + 1 < keysAndValues.size(); i += 2)
@@ -103,6 +159,8 @@ private slots:
     void photoNamedOnTheCommandLineOpens();
     void closeBoxWhileSlowPhotoDecodes();
     void namedPipeOnTheCommandLine();
+    void fixedSizeWindowsAreNotMaximised();
+    void keysAfterClickingTheMainWindowReachIt();
 
 private:
     bool startSession(XSession &session, TempAppFolder &folder);
@@ -329,6 +387,120 @@ void TestE2eMakerWindows::namedPipeOnTheCommandLine()
     QCOMPARE(WindowName(session, windows->main), QStringLiteral("かるもら～"));
     QCOMPARE(maker->state(), QProcess::Running);
     session.endPrograms(); // (the process object goes with it)
+}
+
+// The settings dialog and a message box have a fixed size and offer neither minimising nor
+// maximising: their hints say so (Motif functions and decorations without either, the minimum size
+// equal to the maximum), the manager, where it publishes what it allows, allows no maximising, and
+// asked to maximise them it leaves them as they are. (openbox draws its buttons for every window
+// all the same; the maximise button of these windows does nothing.)
+void TestE2eMakerWindows::fixedSizeWindowsAreNotMaximised()
+{
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    const QString pipe = folder.filePath("pipe.jpg");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QProcess *maker = session.launch(folder.programPath("KALMORAM"), { pipe }, folder.path());
+    QVERIFY(maker);
+    const std::optional<quint64> message = session.waitForViewableWindow(maker->processId(), "KALMORAM");
+    QVERIFY2(message, "no message box");
+    const std::optional<MakerWindows> windows = WaitForWindows(session, maker->processId());
+    QVERIFY(windows);
+
+    const std::pair<const char *, quint64> fixed[]
+        = { { "settings dialog", windows->dialog }, { "message box", *message } };
+    QList<QSize> sizes;
+    for (const auto &[what, window] : fixed) {
+        const QString where = QStringLiteral("%1 under %2: %3")
+                                  .arg(QLatin1String(what), session.windowManager(),
+                                      PropertyValues(session, window, "_MOTIF_WM_HINTS").join(' '));
+        bool ok = true;
+        QList<quint64> motif;
+        for (const QString &value : PropertyValues(session, window, "_MOTIF_WM_HINTS"))
+            motif << value.toULongLong(&ok, 0);
+        QVERIFY2(ok && motif.size() == 5, qPrintable(where));
+        QVERIFY2((motif[0] & 0x3) == 0x3, qPrintable(where)); // functions and decorations given
+        // Not "all", no minimise (0x8) or maximise (0x10) function; no such buttons (0x20, 0x40).
+        QVERIFY2((motif[1] & (0x1 | 0x8 | 0x10)) == 0, qPrintable(where));
+        QVERIFY2((motif[2] & (0x1 | 0x20 | 0x40)) == 0, qPrintable(where));
+        const QSize size = session.windowGeometry(window).size();
+        const auto [minimum, maximum] = SizeLimits(session, window);
+        QVERIFY2(minimum == size && maximum == size, qPrintable(where));
+        const QStringList allowed = PropertyValues(session, window, "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") && !allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT")
+                && !allowed.contains("_NET_WM_ACTION_RESIZE"),
+            qPrintable(where + ": " + allowed.join(' ')));
+        QVERIFY(session.runTool(
+            "wmctrl", { "-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz" }));
+        sizes << size;
+    }
+    // The same request for the main window, which the manager carries out: once it is done, the
+    // requests before it have been handled too.
+    const QSize mainBefore = session.windowGeometry(windows->main).size();
+    QVERIFY(session.runTool(
+        "wmctrl", { "-i", "-r", QString::number(windows->main), "-b", "add,maximized_vert,maximized_horz" }));
+    QVERIFY2(WaitUntil([&] {
+        const QSize now = session.windowGeometry(windows->main).size();
+        return now.width() > mainBefore.width() && now.height() > mainBefore.height();
+    }),
+        "the main window was not maximised");
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const quint64 window = fixed[i].second;
+        QCOMPARE(session.windowGeometry(window).size(), sizes[i]);
+        const QStringList state = session.netWmState(window);
+        QVERIFY2(!state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && !state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
+            fixed[i].first);
+    }
+}
+
+// The main window clicked on its photo takes the keyboard, and keeps it: two presses of ↓ then
+// scroll the photo (or move a rectangle the click left on it) and leave 型抜き in the settings
+// dialog, which has the focus at the start, as it was.
+void TestE2eMakerWindows::keysAfterClickingTheMainWindowReachIt()
+{
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    // Larger than the window, and every row another colour: a scroll by one pixel shows.
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        const QRgb colour = qRgb(y % 256, (y * 3) % 256, 255 - y % 256);
+        std::fill_n(reinterpret_cast<QRgb *>(photo.scanLine(y)), photo.width(), colour);
+    }
+    const QString path = folder.filePath("rows.jpg");
+    QVERIFY(photo.save(path, "JPEG", 95));
+    QProcess *maker = session.launch(folder.programPath("KALMORAM"), { path }, folder.path());
+    QVERIFY(maker);
+    std::optional<MakerWindows> windows;
+    QVERIFY2(WaitUntil([&] {
+        windows = CurrentWindows(session, maker->processId());
+        return windows->main && windows->dialog && WindowName(session, windows->main) == path;
+    }),
+        "the photo was not opened");
+    // 型抜き's box in the dialog (its place in the dialog's client area, pixels at 96 DPI).
+    const QRect shape(session.windowGeometry(windows->dialog).topLeft() + QPoint(56, 313), QSize(82, 24));
+    const QImage shapeBefore = SettledArea(session, shape);
+    QVERIFY(!shapeBefore.isNull());
+
+    const QRect main = session.windowGeometry(windows->main);
+    QVERIFY(session.mouseMove(main.center()));
+    QVERIFY(session.click(1));
+    QVERIFY2(WaitUntil([&] { return ActiveWindow(session) == windows->main && FocusWindow(session) == windows->main; }),
+        qPrintable(QStringLiteral("the main window did not take the focus (active %1, focus %2, main %3)")
+                       .arg(ActiveWindow(session))
+                       .arg(FocusWindow(session))
+                       .arg(windows->main)));
+    // The photo's part of the main window, below the menu bar and inside the scroll bars.
+    const QRect photoArea = QRect(main.topLeft() + QPoint(20, 40), main.size() - QSize(60, 80));
+    const QImage before = SettledArea(session, photoArea);
+    QVERIFY(!before.isNull());
+    QVERIFY(session.key("Down"));
+    QVERIFY(session.key("Down"));
+    QVERIFY2(WaitUntil([&] { return session.screenshot().copy(photoArea) != before; }),
+        "the keys did not reach the main window");
+    QCOMPARE(SettledArea(session, shape), shapeBefore);
+    QCOMPARE(ActiveWindow(session), windows->main);
 }
 
 QTEST_GUILESS_MAIN(TestE2eMakerWindows)
