@@ -10,6 +10,7 @@
 #include "platform/numbers.h"
 #include "platform/screens.h"
 #include "platform/session_platform.h"
+#include "platform/window_stacking.h"
 #include "preview_box.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
@@ -76,6 +77,7 @@ frmSub::frmSub(QWidget *owner, MakerState &state, const MakerContext &context)
     // keep every caption inside its control.
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     BuildControls();
+    platform::KeepFixedSize(this);
 }
 
 frmSub::~frmSub() = default;

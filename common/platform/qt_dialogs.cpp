@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/colour.h"
 #include "platform/toolkit_translations.h"
+#include "platform/window_stacking.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -86,6 +87,7 @@ void QtDialogs::message(QWidget *parent, const QString &text, const QString &tit
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
             1, grid->columnCount());
     }
+    KeepFixedSize(&box);
     box.exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/x11_client.h"
 
+#include <QEvent>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <cstdlib>
@@ -87,7 +89,44 @@ void Restack(QWidget *window, Qt::WindowFlags set, Qt::WindowFlags clear)
     ChangeNetWmState(window, kAdd, top ? "_NET_WM_STATE_ABOVE" : "_NET_WM_STATE_BELOW");
 }
 
+constexpr Qt::WindowStates kStretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Puts a fixed-size window back whenever the window manager maximised it or made it full-screen.
+class FixedSizeKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::WindowStateChange || !window)
+            return false;
+        const Qt::WindowStates state = window->windowState();
+        if (!x11::Connection()) {
+            if (state & kStretched) {
+                QMetaObject::invokeMethod(
+                    window, [window] { window->setWindowState(window->windowState() & ~kStretched); },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+        // Asked of the window manager directly: the toolkit takes a state the manager set for one
+        // it asked for itself, and would see nothing to change.
+        if (state & Qt::WindowMaximized)
+            ChangeNetWmState(window, kRemove, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        if (state & Qt::WindowFullScreen)
+            ChangeNetWmState(window, kRemove, "_NET_WM_STATE_FULLSCREEN");
+        return false;
+    }
+};
+
 } // namespace
+
+void KeepFixedSize(QWidget *window)
+{
+    window->installEventFilter(new FixedSizeKeeper(window));
+}
 
 void ShowAsDesktopWidget(QWidget *window)
 {

@@ -30,6 +30,12 @@ void ShowAsDesktopWidget(QWidget *window);
 // windows it hid, ours among them, come back. Nothing when the mode is off or off X11.
 void LeaveShownDesktop();
 
+// Keeps a window of a fixed size out of the maximised and full-screen states. Some window managers
+// carry out a request to maximise whatever the window's size hints say (fluxbox stretches a
+// fixed-size dialog over the screen; fvwm3 marks it maximised): the window asks to be put back each
+// time it enters either state. Minimising is left alone.
+void KeepFixedSize(QWidget *window);
+
 // Whether the window is kept in front of, or below, ordinary windows.
 bool IsWindowTopmost(const QWidget *window);
 bool IsWindowAtBottom(const QWidget *window);

@@ -1,5 +1,7 @@
 #include "ui/frm_version.h"
 
+#include "platform/window_stacking.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,6 +50,7 @@ frm_Version::frm_Version(
     setWindowIcon(icon);
     setFont(DialogFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
     setFixedSize(platform::PixelsX(kClientWidthTwips, m_tpp), platform::PixelsY(kClientHeightTwips, m_tpp));
+    platform::KeepFixedSize(this);
 
     m_image1 = new QLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));

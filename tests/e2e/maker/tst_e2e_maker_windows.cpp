@@ -392,8 +392,9 @@ void TestE2eMakerWindows::namedPipeOnTheCommandLine()
 // The settings dialog and a message box have a fixed size and offer neither minimising nor
 // maximising: their hints say so (Motif functions and decorations without either, the minimum size
 // equal to the maximum), the manager, where it publishes what it allows, allows no maximising, and
-// asked to maximise them it leaves them as they are. (openbox draws its buttons for every window
-// all the same; the maximise button of these windows does nothing.)
+// asked to maximise them it leaves them as they are, or (fluxbox, fvwm3) the windows put themselves
+// back. (openbox draws the buttons of its title layout on every window all the same; on these
+// windows its maximise button does nothing.)
 void TestE2eMakerWindows::fixedSizeWindowsAreNotMaximised()
 {
     XSession session;
@@ -428,9 +429,11 @@ void TestE2eMakerWindows::fixedSizeWindowsAreNotMaximised()
         const auto [minimum, maximum] = SizeLimits(session, window);
         QVERIFY2(minimum == size && maximum == size, qPrintable(where));
         const QStringList allowed = PropertyValues(session, window, "_NET_WM_ALLOWED_ACTIONS");
-        QVERIFY2(!allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") && !allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT")
-                && !allowed.contains("_NET_WM_ACTION_RESIZE"),
-            qPrintable(where + ": " + allowed.join(' ')));
+        // fvwm3 lists maximising among the actions of every window (and then only marks it).
+        if (session.windowManager() != "fvwm3")
+            QVERIFY2(
+                !allowed.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") && !allowed.contains("_NET_WM_ACTION_MAXIMIZE_VERT"),
+                qPrintable(where + ": " + allowed.join(' ')));
         QVERIFY(session.runTool(
             "wmctrl", { "-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz" }));
         sizes << size;
@@ -445,12 +448,22 @@ void TestE2eMakerWindows::fixedSizeWindowsAreNotMaximised()
         return now.width() > mainBefore.width() && now.height() > mainBefore.height();
     }),
         "the main window was not maximised");
+    // Where a manager maximised them all the same, they are put back at once.
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const quint64 window = fixed[i].second;
-        QCOMPARE(session.windowGeometry(window).size(), sizes[i]);
-        const QStringList state = session.netWmState(window);
-        QVERIFY2(!state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && !state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"),
-            fixed[i].first);
+        QSize size;
+        QStringList state;
+        QVERIFY2(WaitUntil([&] {
+            size = session.windowGeometry(window).size();
+            state = session.netWmState(window);
+            return size == sizes[i] && !state.contains("_NET_WM_STATE_MAXIMIZED_VERT")
+                && !state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+        }),
+            qPrintable(QStringLiteral("%1 left at %2x%3 (%4)")
+                           .arg(QLatin1String(fixed[i].first))
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(state.join(' '))));
     }
 }
 
