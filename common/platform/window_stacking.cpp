@@ -3,7 +3,7 @@
 #include "platform/x11_client.h"
 
 #include <QEvent>
-#include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -95,30 +95,55 @@ constexpr Qt::WindowStates kStretched = Qt::WindowMaximized | Qt::WindowFullScre
 class FixedSizeKeeper final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FixedSizeKeeper(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        // A manager still busy carrying out the maximising may not take the first request: asked
+        // again while the toolkit still sees the state, a few times at most. (The toolkit does not
+        // hear of a state property deleted, as fvwm3 drops its last state: the state then seems
+        // to stay, and the requests after the first change nothing.)
+        m_again.setSingleShot(true);
+        connect(&m_again, &QTimer::timeout, this, [this] {
+            if (m_tries < 4)
+                PutBack();
+        });
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *window = qobject_cast<QWidget *>(watched);
-        if (event->type() != QEvent::WindowStateChange || !window)
-            return false;
-        const Qt::WindowStates state = window->windowState();
-        if (!x11::Connection()) {
-            if (state & kStretched) {
-                QMetaObject::invokeMethod(
-                    window, [window] { window->setWindowState(window->windowState() & ~kStretched); },
-                    Qt::QueuedConnection);
-            }
-            return false;
+        // Once the toolkit has taken the new state.
+        if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+            m_tries = 0;
+            m_again.start(0);
         }
-        // Asked of the window manager directly: the toolkit takes a state the manager set for one
-        // it asked for itself, and would see nothing to change.
-        if (state & Qt::WindowMaximized)
-            ChangeNetWmState(window, kRemove, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-        if (state & Qt::WindowFullScreen)
-            ChangeNetWmState(window, kRemove, "_NET_WM_STATE_FULLSCREEN");
         return false;
     }
+
+private:
+    void PutBack()
+    {
+        const Qt::WindowStates state = m_window->windowState();
+        if (!(state & kStretched))
+            return;
+        ++m_tries;
+        if (!x11::Connection()) {
+            m_window->setWindowState(state & ~kStretched);
+            m_again.start(250);
+            return;
+        }
+        // Asked of the window manager directly: the toolkit takes a state the manager set as one
+        // it asked for itself, and would see nothing to change.
+        if (state & Qt::WindowMaximized)
+            ChangeNetWmState(m_window, kRemove, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        if (state & Qt::WindowFullScreen)
+            ChangeNetWmState(m_window, kRemove, "_NET_WM_STATE_FULLSCREEN");
+        m_again.start(250);
+    }
+
+    QWidget *m_window;
+    QTimer m_again;
+    int m_tries = 0;
 };
 
 } // namespace
