@@ -138,7 +138,6 @@ private slots:
             return shown.pixelColor(228, 228) != before.pixelColor(228, 228); // the picture arrived
         }));
 
-        shapes::InitShapeRegions();
         const std::optional<QRegion> heart = shapes::RegionFromShape(shapes::ShapeRegions()[0]);
         QVERIFY(heart);
         int outside = 0;
@@ -294,7 +293,6 @@ private slots:
             qPrintable(states.join(QLatin1Char(' '))));
 
         // Cut to the star: its outline decides what shows, at the new place; the old place is clear.
-        shapes::InitShapeRegions();
         const std::optional<QRegion> outline = shapes::RegionFromShape(shapes::ShapeRegions()[4]);
         QVERIFY(outline);
         QImage shown;
