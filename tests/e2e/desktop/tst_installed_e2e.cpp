@@ -7,6 +7,7 @@
 // "nobody" (setpriv), for whom the root-owned install is read-only, as it is for every user of a
 // system-wide install. As any other user the install folder is made read-only with chmod.
 
+#include "maker_under_test.h"
 #include "temp_app_folder.h"
 #include "x_session.h"
 
@@ -242,9 +243,14 @@ private slots:
         QVERIFY(m_session.click(1));
         QVERIFY(m_session.key(QStringLiteral("Down")));
         QVERIFY(m_session.key(QStringLiteral("Return")));
-        const std::optional<quint64> openDialog
-            = m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く"));
-        QVERIFY2(openDialog, "the open dialog did not appear");
+        // (xdotool's search joins --pid and --name with "or": the name is checked by the harness.)
+        std::optional<quint64> openDialog;
+        QVERIFY2(WaitUntil([&] {
+            return (openDialog
+                = e2e::ViewableWindowNamed(m_session, maker->processId(), QStringLiteral("画像ファイルを開く")))
+                .has_value();
+        }),
+            "the open dialog did not appear");
         // Keys typed before the dialog has the keyboard focus would go to the main window.
         QVERIFY2(m_session.waitForFocusIn(*openDialog), "the open dialog did not get the keyboard");
         QVERIFY(m_session.type(QDir(m_home).filePath(QStringLiteral("photo.jpg"))));
@@ -266,7 +272,8 @@ private slots:
         quint64 nameBox = 0;
         QVERIFY2(WaitUntil([&] {
             for (quint64 w : m_session.searchWindows(maker->processId(), QStringLiteral("^かるもら～$"))) {
-                if (m_session.isViewable(w) && m_session.windowGeometry(w).height() < 200)
+                if (m_session.isViewable(w) && m_session.windowGeometry(w).height() < 200
+                    && e2e::WindowName(m_session, w) == QStringLiteral("かるもら～"))
                     nameBox = w;
             }
             return nameBox != 0;
