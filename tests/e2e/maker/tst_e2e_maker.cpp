@@ -38,6 +38,7 @@ std::optional<MakerWindows> FindMakerWindows(const XSession &session, qint64 pid
 
 constexpr QPoint kPreviewOrigin = e2e::kMakerPreviewOrigin;
 constexpr QPoint kShapeList = e2e::kMakerShapeList;
+constexpr QPoint kCreateButton = e2e::kMakerCreateButton;
 
 bool Near(QColor a, QColor b, int tolerance = 24)
 {

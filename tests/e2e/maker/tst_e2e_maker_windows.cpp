@@ -28,6 +28,7 @@ namespace
 {
 
 const QSize kScreen(1280, 800);
+constexpr QSize kDialogSize = e2e::kMakerDialogSize;
 
 using e2e::MakerWindows;
 using e2e::WindowName;
