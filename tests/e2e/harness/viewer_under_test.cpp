@@ -2,6 +2,8 @@
 
 #include "temp_app_folder.h"
 
+#include <cstdlib>
+
 namespace kalmora::e2e
 {
 
@@ -101,9 +103,39 @@ bool ViewerUnderTest::sync(QPoint at) const
 
 bool ViewerUnderTest::dragWindow(QPoint grip, QPoint by, int timeoutMs) const
 {
-    const QPoint from = m_session.windowGeometry(m_window).topLeft();
-    return m_session.dragUntil(
-        grip, grip + by, [&] { return place() == from + by; }, 1, timeoutMs);
+    const QPoint from = place();
+    const QPoint target = from + by;
+    if (!m_session.mouseMove(grip) || !m_session.mouseDown(1))
+        return false;
+    // The press goes through the viewer to the window manager, whose move loop counts from where
+    // the pointer is when the loop starts. The pointer rocks by one pixel until the window follows
+    // (the loop runs), so the loop starts at the grip or one pixel right of it, never further.
+    const QPoint rocked = grip + QPoint(1, 0);
+    bool atRocked = false;
+    bool ok = WaitUntil(
+        [&] {
+            atRocked = !atRocked;
+            return !m_session.mouseMove(atRocked ? rocked : grip) || place() != from;
+        },
+        timeoutMs);
+    constexpr int kSteps = 6;
+    for (int i = 1; ok && i <= kSteps; ++i)
+        ok = m_session.mouseMove(grip + by * i / kSteps);
+    // Once the window is at rest, it is where the drag meant, or short by the one pixel the loop
+    // may have started late by: the pointer makes that up. Anything else is a fault.
+    // (At rest: the same place in five readings in a row.)
+    QPoint settled = from;
+    int same = 0;
+    ok = ok && WaitUntil([&] {
+        const QPoint now = place();
+        same = now == settled ? same + 1 : 0;
+        settled = now;
+        return settled == target || same >= 5;
+    });
+    const QPoint lag = target - settled;
+    if (ok && lag != QPoint(0, 0) && lag.y() == 0 && std::abs(lag.x()) == 1)
+        ok = m_session.mouseMove(grip + by + lag) && WaitUntil([&] { return place() == target; }, timeoutMs);
+    return m_session.mouseUp(1) && ok && place() == target;
 }
 
 } // namespace kalmora::e2e

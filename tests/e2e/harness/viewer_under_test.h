@@ -47,8 +47,9 @@ public:
     // every press and movement sent before: what they did not do by then, they will not do.
     bool sync(QPoint at) const;
 
-    // Drags the window by the press at `grip` to `grip + by`, and waits until the window has
-    // arrived (`timeoutMs`); false when it did not.
+    // Drags the window by the press at `grip` to `grip + by` and releases it there once the
+    // window has come to rest; true when it moved by exactly `by` (give or take the one pixel a
+    // window manager's move loop may start late by, which the pointer makes up for).
     bool dragWindow(QPoint grip, QPoint by, int timeoutMs = 5000) const;
 
 private:
