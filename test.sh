@@ -15,6 +15,14 @@ source "$KALMORA_ROOT/cmake/deps.sh"
 kalmora_install_deps
 build_dir="${KALMORA_BUILD_DIR:-$KALMORA_ROOT/build}"
 KALMORA_WERROR="${KALMORA_WERROR:-ON}" kalmora_build "$build_dir"
+# On a branch, clang-tidy analyses only the files that the branch's changes since main touched
+# (main itself, as CI runs it, is analysed whole, from the machine's cache where it can).
+if [ -z "${KALMORA_TIDY_BASE:-}" ] && git -C "$KALMORA_ROOT" rev-parse -q --verify main >/dev/null 2>&1; then
+  tidy_base="$(git -C "$KALMORA_ROOT" merge-base HEAD main 2>/dev/null || true)"
+  if [ -n "$tidy_base" ] && [ "$tidy_base" != "$(git -C "$KALMORA_ROOT" rev-parse HEAD)" ]; then
+    export KALMORA_TIDY_BASE="$tidy_base"
+  fi
+fi
 (cd "$build_dir" && ctest --output-on-failure --timeout 600 "$@")
 # What the reliability tests and the fuzzer counted (CTest keeps the output of passing tests in
 # its log only).

@@ -207,7 +207,6 @@ void frmMain::Form_Load()
 {
     const auto &tpp = m_context.tpp;
     FollowCanvas();
-    shapes::InitShapeRegions();
     m_state.FrameColors = DefaultFrameColors();
     m_state.FixedSelectionSize = 0;
     m_state.ImageLoaded = false;
@@ -216,7 +215,7 @@ void frmMain::Form_Load()
 
     // The calendar labels live in the settings dialog's preview, so the dialog is loaded here; its
     // own load handler runs its list handlers, which already need FrameColors.
-    m_sub = new frmSub(this, m_state, m_context);
+    m_sub = new frmSub(this, m_context);
     ConnectSettingsDialog();
     m_sub->Load();
     m_sub->calendar()->CreateCalendarLabels();
@@ -289,14 +288,22 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::ConnectSettingsDialog()
 {
+    connect(m_sub, &frmSub::previewSizeChanged, this, [this](QSize twips) {
+        m_state.PreviewWidth = twips.width();
+        m_state.PreviewHeight = twips.height();
+    });
     connect(m_sub, &frmSub::frameSizeChanged, this, [this](bool fixed) {
+        m_state.FixedSelectionSize = fixed ? 1 : 0;
         if (!selectionShown())
             return;
         if (fixed)
             ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
         CopySelectionToPreview();
     });
-    connect(m_sub, &frmSub::frameColourChanged, this, &frmMain::setSelectionColour);
+    connect(m_sub, &frmSub::frameColourChanged, this, [this](int index) {
+        if (index >= 0 && index < int(m_state.FrameColors.size()))
+            setSelectionColour(m_state.FrameColors[std::size_t(index)]);
+    });
     connect(m_sub, &frmSub::shapeChanged, this, [this] {
         ResizeSelection(float(m_state.PreviewWidth), float(m_state.PreviewHeight));
         CopySelectionToPreview();

@@ -12,6 +12,7 @@
 #include "image_scroll.h"
 #include "maker_texts.h"
 #include "platform/colour.h"
+#include "platform/process.h"
 #include "preview_box.h"
 #include "preview_composition.h"
 #include "selection_outline.h"
@@ -140,7 +141,8 @@ void frmMain::ShowInputImage(const QString &path, const QImage &image, const QSt
     CopySelectionToPreview();
     const int shape = m_sub->settings().shape;
     shapes::SetShapeWindowSize(shape, m_sub->Picture2(), tpp);
-    shapes::ApplyShapeRegion(shape, m_sub->Picture2(), m_context.dialogs);
+    if (!shapes::ApplyShapeRegion(shape, m_sub->Picture2(), m_context.dialogs))
+        platform::EndProgramNow(1); // as when the shape list is handled (frmSub)
 }
 
 void frmMain::LoadDroppedImage(const QMimeData *data)

@@ -3,11 +3,11 @@
 #include "colour_swatch.h"
 #include "compact_combo_style.h"
 #include "image_scale.h"
-#include "maker_state.h"
 #include "maker_texts.h"
 #include "platform/colour.h"
 #include "platform/desktop_identity.h"
 #include "platform/numbers.h"
+#include "platform/process.h"
 #include "platform/screens.h"
 #include "platform/session_platform.h"
 #include "platform/window_stacking.h"
@@ -65,9 +65,8 @@ void FitToItems(QComboBox *combo)
 
 } // namespace
 
-frmSub::frmSub(QWidget *owner, MakerState &state, const MakerContext &context)
+frmSub::frmSub(QWidget *owner, const MakerContext &context)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_state(state)
     , m_context(context)
 {
     setObjectName(QStringLiteral("frmSub"));
@@ -170,7 +169,8 @@ void frmSub::BuildControls()
     m_command1 = button(this, "Command1", texts::kCreateButton, 2505, 6300, 1545, 345);
     m_command1->setEnabled(false);
 
-    m_calendar = new calendar::CalendarLabels(m_picture2, calendar::CalendarHost::Maker, m_context.clock, tpp, this);
+    m_calendar = new calendar::CalendarLabels(
+        m_picture2, calendar::CalendarHost::Maker, m_context.clock, m_context.holidays, tpp, this);
 
     // The keyboard goes through the controls as they are laid out: the calendar's place (the
     // preview's scroll bars, moved with the arrow keys), then the left frame top to bottom, the
@@ -251,7 +251,6 @@ void frmSub::Load()
         FitToItems(combo);
     };
     fill(m_combo1, texts::kFrameSizeItems);
-    m_state.FixedSelectionSize = 0;
     Combo1_Click();
     fill(m_combo2, texts::kFrameColourItems);
     Combo2_Click();
@@ -267,31 +266,31 @@ void frmSub::Load()
 void frmSub::UpdatePreviewSize()
 {
     const auto &tpp = m_context.tpp;
-    m_state.PreviewWidth = platform::ToInt32(m_picture2->width() * tpp.x);
-    m_state.PreviewHeight = platform::ToInt32(m_picture2->height() * tpp.y);
-    m_hScroll1->setMaximum(m_state.PreviewWidth);
-    m_vScroll1->setMaximum(m_state.PreviewHeight);
+    const QSize twips(platform::ToInt32(m_picture2->width() * tpp.x), platform::ToInt32(m_picture2->height() * tpp.y));
+    m_hScroll1->setMaximum(twips.width());
+    m_vScroll1->setMaximum(twips.height());
+    emit previewSizeChanged(twips);
 }
 
 void frmSub::Combo1_Click()
 {
     UpdatePreviewSize();
-    m_state.FixedSelectionSize = m_combo1->currentIndex() == 1 ? 1 : 0;
-    emit frameSizeChanged(m_state.FixedSelectionSize != 0);
+    emit frameSizeChanged(m_combo1->currentIndex() == 1);
 }
 
 void frmSub::Combo2_Click()
 {
-    const int index = m_combo2->currentIndex();
-    if (index >= 0 && index < int(m_state.FrameColors.size()))
-        emit frameColourChanged(m_state.FrameColors[std::size_t(index)]);
+    emit frameColourChanged(m_combo2->currentIndex());
 }
 
 void frmSub::Combo3_Click()
 {
     const int shape = m_combo3->currentIndex();
     shapes::SetShapeWindowSize(shape, m_picture2, m_context.tpp);
-    shapes::ApplyShapeRegion(shape, m_picture2, m_context.dialogs);
+    // A preview that cannot take its shape must not go on half-made: after the message the maker
+    // ends at once, without the closing handlers, which would store the windows' places.
+    if (!shapes::ApplyShapeRegion(shape, m_picture2, m_context.dialogs))
+        platform::EndProgramNow(1);
     UpdatePreviewSize();
     emit shapeChanged(shape);
 }

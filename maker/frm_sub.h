@@ -23,7 +23,6 @@ namespace kalmora::maker
 
 class ColourSwatch;
 class PreviewBox;
-struct MakerState;
 
 // Everything the dialog's controls hold, read at one moment.
 struct MakerSettings {
@@ -43,7 +42,7 @@ class frmSub : public QWidget
 public:
     // Builds the dialog, owned by `owner` (a top-level window of its own above it). Connect to
     // the signals, then run Load().
-    frmSub(QWidget *owner, MakerState &state, const MakerContext &context);
+    frmSub(QWidget *owner, const MakerContext &context);
     ~frmSub() override;
 
     // The form's load handler: placement, the four lists, whose handlers signal as a user's
@@ -70,10 +69,13 @@ public:
     void Unload();
 
 signals:
-    // The frame size list changed (PreviewWidth, PreviewHeight and FixedSelectionSize are set).
+    // The preview's outer size in twips, whenever the frame size or the shape list is handled
+    // (before frameSizeChanged and shapeChanged).
+    void previewSizeChanged(QSize twips);
+    // The frame size list changed: "固定" or not.
     void frameSizeChanged(bool fixed);
-    // The frame colour list changed: the selection box's colour.
-    void frameColourChanged(std::uint32_t bgr);
+    // The frame colour list changed: the index of the chosen item, the selection box's colour.
+    void frameColourChanged(int index);
     // The shape list changed; the preview already has the shape's size and outline.
     void shapeChanged(int shape);
     // The image scale list changed.
@@ -106,7 +108,6 @@ private:
     void CalendarScrolled();
     void UpdatePreviewSize();
 
-    MakerState &m_state;
     MakerContext m_context;
     bool m_unloaded = false;
     bool m_placementPending = false; // placed again once the window frame is known

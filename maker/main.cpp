@@ -45,11 +45,11 @@ int main(int argc, char *argv[])
         dialogs.message(nullptr, kalmora::platform::texts::kNoApplicationFolder, kalmora::maker::texts::kProgramName);
         return 1;
     }
-    kalmora::calendar::LoadHolidayFile(kalmora::platform::ApplicationFolder());
+    const auto holidays = kalmora::calendar::ShownHolidays::FromAppFolder(kalmora::platform::ApplicationFolder());
     // A registration the file system let neither complete nor undo is put right first.
     kalmora::store::RepairRegistrations(kalmora::platform::ApplicationFolder());
     kalmora::maker::frmMain window(
-        { kalmora::platform::ApplicationFolder(), clock, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
+        { kalmora::platform::ApplicationFolder(), clock, holidays, dialogs, kalmora::platform::ScreenTwipsPerPixel() });
     window.show();
     // The rest of the reading goes on behind the windows, which answer meanwhile; the picture
     // shows once decoded.

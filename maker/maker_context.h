@@ -1,7 +1,8 @@
 #pragma once
-// What the maker's windows get from outside: the application folder, the clock, the dialogs and
-// the screen's twips per pixel. main() passes the real ones, tests their own.
+// What the maker's windows get from outside: the application folder, the clock, the holidays to
+// show, the dialogs and the screen's twips per pixel. main() passes the real ones, tests their own.
 
+#include "calendar/shown_holidays.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -14,6 +15,7 @@ namespace kalmora::maker
 struct MakerContext {
     QString appDir;
     const platform::Clock &clock;
+    const calendar::ShownHolidays &holidays;
     platform::Dialogs &dialogs;
     platform::TwipsPerPixel tpp;
 };

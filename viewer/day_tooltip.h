@@ -4,16 +4,18 @@
 //
 // The day labels let every mouse event through to the viewer's window, so the window receives the
 // toolkit's tooltip event (sent once the pointer has rested; nothing runs while it is elsewhere)
-// and this filter finds the day under the pointer from the labels' places. Presses are not
+// and this filter finds the day under the pointer in the labels' month grid. Presses are not
 // touched: dragging and the menu work as before.
 
+#include "calendar/calendar_layout.h"
+#include "calendar/shown_holidays.h"
 #include "platform/clock.h"
+#include "platform/units.h"
 
 #include <QDate>
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -26,25 +28,23 @@ class CalendarLabels;
 namespace kalmora::viewer
 {
 
-// The day under `pos` (window coordinates) among the day numbers of the colour pass of `labels`,
-// which show the month `monthKey` ("yyyy/mm"), and the area it owns: its number and the gap up to
-// the next column.
+// The day under `pos` (window coordinates) among the days of `grid`, drawn at `tpp`, and the area
+// it owns in pixels: its number and the gap up to the next column.
 struct DayAtPoint {
     QDate date;
     QRect area;
 };
-std::optional<DayAtPoint> DayAt(const calendar::CalendarLabels &labels, const QString &monthKey, QPoint pos);
+std::optional<DayAtPoint> DayAt(const calendar::MonthGrid &grid, const platform::TwipsPerPixel &tpp, QPoint pos);
 
-// The tooltip text of `date` when today is `today`.
-QString DayTooltipText(QDate date, QDate today);
+// The tooltip text of `date` when today is `today`, with the holiday's name from `holidays`.
+QString DayTooltipText(QDate date, QDate today, const calendar::ShownHolidays &holidays);
 
 class DayTooltip : public QObject
 {
 public:
-    // Installs itself on `window`, which holds the labels; `window` owns it. `shownMonth` gives the
-    // month key of the drawn month.
+    // Installs itself on `window`, which holds the labels; `window` owns it.
     DayTooltip(QWidget *window, const calendar::CalendarLabels &labels, const platform::Clock &clock,
-        std::function<QString()> shownMonth);
+        const calendar::ShownHolidays &holidays);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +53,7 @@ private:
     QWidget *m_window;
     const calendar::CalendarLabels &m_labels;
     const platform::Clock &m_clock;
-    std::function<QString()> m_shownMonth;
+    const calendar::ShownHolidays &m_holidays;
 };
 
 } // namespace kalmora::viewer

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_files.h"
 #include "platform/move_loop.h"
+#include "platform/process.h"
 #include "platform/screen_placement.h"
 #include "platform/screens.h"
 #include "platform/session_platform.h"
@@ -83,8 +84,8 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    m_labels = new calendar::CalendarLabels(this, calendar::CalendarHost::Viewer, m_clock, m_tpp, this);
-    new DayTooltip(this, *m_labels, m_clock, [this] { return m_shownMonth; });
+    m_labels = new calendar::CalendarLabels(this, calendar::CalendarHost::Viewer, m_clock, m_holidays, m_tpp, this);
+    new DayTooltip(this, *m_labels, m_clock, m_holidays);
 
     connect(m_menu.get(), &frmMenu::projectChosen, this, &Form1::switchProject);
     connect(m_menu.get(), &frmMenu::monthChosen, this, &Form1::showMonth);
@@ -107,8 +108,7 @@ Form1::~Form1() = default;
 
 void Form1::Load()
 {
-    calendar::LoadHolidayFile(m_appDir);
-    shapes::InitShapeRegions();
+    m_holidays = calendar::ShownHolidays::FromAppFolder(m_appDir);
     m_menu->ListProjects(store::ListProjectNames(m_appDir));
 
     m_currentProjectName = store::ReadIni(m_appDir, store::ini::LastName);
@@ -181,7 +181,10 @@ void Form1::applyShape()
             int(m_project.PKA));
     // The mask first, while the window still has its old size; the new size goes with the new place
     // in one request (PlaceViewerWindow): a window manager may apply only the first of several.
-    shapes::ApplyShapeRegion(shape, this, m_dialogs);
+    // A window that cannot take its shape must not go on half-made: after the message the program
+    // ends at once, without the closing handler, which would store the window's place.
+    if (!shapes::ApplyShapeRegion(shape, this, m_dialogs))
+        platform::EndProgramNow(1);
 }
 
 void Form1::PlaceViewerWindow()

@@ -2,7 +2,7 @@
 // The viewer's window: a borderless window cut to the project's die-cut shape, the project's picture
 // unscaled at its top-left corner over black, and the month calendar drawn over it as labels.
 //
-// How things flow: Load() is the whole start-up (shape table, favourites, the last project, shape,
+// How things flow: Load() is the whole start-up (holiday list, favourites, the last project, shape,
 // place, calendar, month items, the two options). After it only three things act: the popup menu
 // (frmMenu reports a command, a slot here carries it out), mouse presses (the labels let presses
 // through to this window: left drags through the window manager's move loop, or by moving the
@@ -19,6 +19,7 @@
 // focus when shown. It stays in front of ordinary windows or below them as the "常に手前に表示"
 // option says.
 
+#include "calendar/shown_holidays.h"
 #include "platform/units.h"
 #include "store/project_settings.h"
 #include "ui/frm_version.h"
@@ -122,6 +123,8 @@ private:
     const platform::Clock &m_clock;
     platform::Dialogs &m_dialogs;
     platform::TwipsPerPixel m_tpp;
+    // The rules until Load() reads the folder's holiday list; the labels and the tooltip hold it.
+    calendar::ShownHolidays m_holidays;
 
     std::unique_ptr<frmMenu> m_menu;
     calendar::CalendarLabels *m_labels = nullptr;

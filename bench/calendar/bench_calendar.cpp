@@ -24,7 +24,9 @@ using namespace kalmora;
 struct Viewer {
     QWidget window;
     platform::FixedClock clock { QDateTime(QDate(2004, 5, 12), QTime(12, 0)) };
-    calendar::CalendarLabels labels { &window, calendar::CalendarHost::Viewer, clock, platform::TwipsPerPixel {} };
+    const calendar::ShownHolidays holidays;
+    calendar::CalendarLabels labels { &window, calendar::CalendarHost::Viewer, clock, holidays,
+        platform::TwipsPerPixel {} };
     Viewer()
     {
         window.resize(400, 300);

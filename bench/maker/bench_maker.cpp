@@ -112,8 +112,9 @@ const Pictures &pictures()
 struct Maker {
     QTemporaryDir app;
     platform::FixedClock clock { QDateTime(QDate(2004, 5, 12), QTime(15, 30, 45)) };
+    const calendar::ShownHolidays holidays;
     testsupport::ScriptedDialogs dialogs;
-    maker::frmMain window { maker::MakerContext { app.path(), clock, dialogs, { 15, 15 } } };
+    maker::frmMain window { maker::MakerContext { app.path(), clock, holidays, dialogs, { 15, 15 } } };
 
     Maker()
     {

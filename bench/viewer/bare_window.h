@@ -38,7 +38,6 @@ inline bool WaitExposed(QWidget *widget)
 
 inline QRegion HeartOutline()
 {
-    shapes::InitShapeRegions();
     return shapes::RegionFromShape(shapes::ShapeRegions()[0]).value_or(QRegion());
 }
 

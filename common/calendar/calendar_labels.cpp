@@ -103,7 +103,9 @@ struct CalendarLabels::Private {
     QWidget *container = nullptr;
     CalendarHost host = CalendarHost::Viewer;
     const platform::Clock &clock;
+    const ShownHolidays &holidays;
     platform::TwipsPerPixel tpp;
+    MonthGrid grid; // of the colour pass
     HostShape shape;
     CalendarColours colours;
     QFont titleFont;
@@ -115,10 +117,12 @@ struct CalendarLabels::Private {
     std::array<TodayBox *, 2> boxes {};
     bool created = false;
 
-    Private(QWidget *container, CalendarHost host, const platform::Clock &clock, platform::TwipsPerPixel tpp)
+    Private(QWidget *container, CalendarHost host, const platform::Clock &clock, const ShownHolidays &holidays,
+        platform::TwipsPerPixel tpp)
         : container(container)
         , host(host)
         , clock(clock)
+        , holidays(holidays)
         , tpp(tpp)
         , shape(ShapeOf(host))
         , titleFont(CalendarFont(QString::fromUtf8(shape.titleFamily), false, false))
@@ -265,6 +269,12 @@ struct CalendarLabels::Private {
             weekdays[kWeekdaysPerSet * set + j]->move(pixels(places.weekdays[j]));
         for (int k = 0; k < kDaysPerSet; ++k)
             days[kDaysPerSet * set + k]->move(pixels(places.days[k]));
+        if (set != 0)
+            return;
+        for (int k = 0; k < kDaysPerSet; ++k) {
+            grid.cells[k].left = places.days[k].left;
+            grid.cells[k].top = places.days[k].top;
+        }
     }
 
     bool hasTwoSets() const
@@ -273,10 +283,10 @@ struct CalendarLabels::Private {
     }
 };
 
-CalendarLabels::CalendarLabels(
-    QWidget *container, CalendarHost host, const platform::Clock &clock, platform::TwipsPerPixel tpp, QObject *parent)
+CalendarLabels::CalendarLabels(QWidget *container, CalendarHost host, const platform::Clock &clock,
+    const ShownHolidays &holidays, platform::TwipsPerPixel tpp, QObject *parent)
     : QObject(parent)
-    , d(new Private(container, host, clock, tpp))
+    , d(new Private(container, host, clock, holidays, tpp))
 {
     if (host == CalendarHost::Viewer) {
         // Made before any label, so every label lies above them; the coloured box above its shadow.
@@ -335,9 +345,10 @@ void CalendarLabels::ShowCalendar(const QString &monthKey, int calendarNumber, d
     };
 
     const auto passes = calendar::ShowCalendar(
-        monthKey, x, y, d->colours, d->host == CalendarHost::Viewer, d->clock.today(), d->tpp, measure);
+        monthKey, x, y, d->colours, d->host == CalendarHost::Viewer, d->clock.today(), d->tpp, d->holidays, measure);
     d->applySet(0, passes[0], title, weekday, day);
     d->applySet(1, passes[1], title, weekday, day);
+    d->grid = passes[0].grid;
 }
 
 void CalendarLabels::MoveCalendar(int calendarNumber, double x, double y)
@@ -353,7 +364,7 @@ void CalendarLabels::RecolourCalendar(int labelSet, bool shadow, const CalendarC
     if (!d->hasTwoSets())
         return;
     const int set = labelSet == 1 ? 1 : 0;
-    const LabelSetColours colours = calendar::RecolourCalendar(d->titles[0]->text(), shadow, swatches);
+    const LabelSetColours colours = calendar::RecolourCalendar(d->grid, shadow, swatches, d->holidays);
     SetTextColour(d->titles[set], colours.title);
     for (int j = 0; j < kWeekdaysPerSet; ++j)
         SetTextColour(d->weekdays[kWeekdaysPerSet * set + j], colours.weekdays[j]);
@@ -400,6 +411,10 @@ int CalendarLabels::weekdayCount() const
 int CalendarLabels::dayCount() const
 {
     return int(d->days.size());
+}
+const MonthGrid &CalendarLabels::monthGrid() const
+{
+    return d->grid;
 }
 CalendarHost CalendarLabels::host() const
 {

@@ -8,6 +8,8 @@
 // lives in calendar_layout.h; this class measures, hands numbers to it and applies the result.
 
 #include "calendar/calendar_colours.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/shown_holidays.h"
 #include "platform/clock.h"
 #include "platform/units.h"
 
@@ -31,8 +33,9 @@ class CalendarLabels : public QObject
 {
     Q_OBJECT
 public:
-    CalendarLabels(QWidget *container, CalendarHost host, const platform::Clock &clock, platform::TwipsPerPixel tpp,
-        QObject *parent = nullptr);
+    // `clock` gives today and `holidays` the red days; both must outlive the labels.
+    CalendarLabels(QWidget *container, CalendarHost host, const platform::Clock &clock, const ShownHolidays &holidays,
+        platform::TwipsPerPixel tpp, QObject *parent = nullptr);
     ~CalendarLabels() override;
 
     // Element 0 of each array (and the viewer's today boxes, hidden) exist from construction on.
@@ -52,7 +55,7 @@ public:
     void MoveCalendar(int calendarNumber, double x, double y);
 
     // Maker: gives one label set (1, or 0 for any other value) the swatch colours without moving
-    // anything; the month is read from the caption of title label 0.
+    // anything, for the month last drawn.
     void RecolourCalendar(int labelSet, bool shadow, const CalendarColours &swatches);
 
     // The colours ShowCalendar draws with (the viewer's project colours; the maker keeps the default).
@@ -69,6 +72,10 @@ public:
     int titleCount() const;
     int weekdayCount() const;
     int dayCount() const;
+
+    // The month the colour pass shows, with its day labels' rectangles where they are now (after
+    // the last drawing or move); empty before the first drawing.
+    const MonthGrid &monthGrid() const;
 
     CalendarHost host() const;
     platform::TwipsPerPixel twipsPerPixel() const;

@@ -1,7 +1,6 @@
 #include "calendar/calendar_layout.h"
 
 #include "calendar/month_key.h"
-#include "calendar/shown_holidays.h"
 #include "platform/dates.h"
 #include "platform/numbers.h"
 
@@ -11,7 +10,6 @@ namespace kalmora::calendar
 namespace
 {
 
-constexpr double kColumnSpacing = 1.5; // columns stand one and a half label widths apart
 constexpr double kTitleRise = 1.5; // the title's top, in title heights above the origin
 constexpr double kHeaderDrop = 10; // twips from the origin down to the weekday row
 
@@ -38,19 +36,15 @@ QString WeekdayHeaders()
     return QStringLiteral("日月火水木金土");
 }
 
-std::uint32_t DayColour(const QString &monthKey, const QString &dayText, bool shadow, const CalendarColours &colours)
+std::uint32_t DayColour(QDate date, bool shadow, const CalendarColours &colours, const ShownHolidays &holidays)
 {
-    const YearMonthText parts = SplitMonthKey(monthKey);
-    const QString dateText = parts.year + u'/' + parts.month + u'/' + dayText;
-    const QString name = WeekdayNameOfText(dateText);
     std::uint32_t colour = colours.CHE;
-    if (name == QStringLiteral("土"))
+    if (date.dayOfWeek() == Qt::Saturday)
         colour = colours.CDO;
-    else if (name == QStringLiteral("日"))
+    else if (date.dayOfWeek() == Qt::Sunday)
         colour = colours.CNI;
     // Checked after the weekday, so a Saturday holiday shows in the holiday colour.
-    const std::optional<QDate> date = platform::ParseDateText(dateText);
-    if (date && IsShownHoliday(*date, true))
+    if (holidays.isHoliday(date, true))
         colour = colours.CNI;
     return Pass(shadow, colour, colours);
 }
@@ -60,12 +54,12 @@ LabelSetPlaces PlaceLabelSet(const LabelSetSizes &sizes, double x, double y)
     LabelSetPlaces places;
     places.title = { x, y - kTitleRise * sizes.title.height };
     for (int j = 0; j < kWeekdaysPerSet; ++j)
-        places.weekdays[j] = { x + j * sizes.weekdays[j].width * kColumnSpacing, y + kHeaderDrop };
+        places.weekdays[j] = { x + j * sizes.weekdays[j].width * kColumnPitch, y + kHeaderDrop };
     for (int k = 0; k < kDaysPerSet; ++k) {
         const TwipsSize &cell = sizes.days[k];
         const int column = k % 7;
         const int row = k / 7;
-        places.days[k] = { x + column * cell.width * kColumnSpacing, y + row * cell.height + sizes.firstWeekdayHeight };
+        places.days[k] = { x + column * cell.width * kColumnPitch, y + row * cell.height + sizes.firstWeekdayHeight };
     }
     return places;
 }
@@ -106,12 +100,23 @@ LabelSetDrawing DrawCalendar(const DrawRequest &request, const CaptionMeasure &m
     for (int k = 0; k < kDaysPerSet; ++k)
         drawing.days[k].place = places.days[k];
 
+    MonthGrid &grid = drawing.grid;
+    grid.monthKey = request.monthKey;
     const int start = StartColumn(request.monthKey);
     const int length = DaysInMonth(request.monthKey);
     for (int k = start; k < start + length; ++k) {
         DrawnLabel &cell = drawing.days[k];
         cell.caption = DayText(k - start + 1);
-        cell.colour = DayColour(request.monthKey, cell.caption, shadow, colours);
+        const std::optional<QDate> date = platform::ParseDateText(request.monthKey + u'/' + cell.caption);
+        if (!date)
+            continue;
+        grid.dates[k] = *date;
+        cell.colour = DayColour(*date, shadow, colours, request.holidays);
+    }
+    for (int k = 0; k < kDaysPerSet; ++k) {
+        // The label takes the size of what it holds, although it is placed as if it held "00".
+        const TwipsSize size = measure(LabelKind::Day, drawing.days[k].caption);
+        grid.cells[k] = { places.days[k].left, places.days[k].top, size.width, size.height };
     }
 
     if (request.todayBoxes && !shadow && length > 0) {
@@ -138,9 +143,10 @@ LabelSetDrawing DrawCalendar(const DrawRequest &request, const CaptionMeasure &m
 }
 
 std::array<LabelSetDrawing, 2> ShowCalendar(const QString &monthKey, double x, double y, const CalendarColours &colours,
-    bool todayBoxes, QDate today, const platform::TwipsPerPixel &tpp, const CaptionMeasure &measure)
+    bool todayBoxes, QDate today, const platform::TwipsPerPixel &tpp, const ShownHolidays &holidays,
+    const CaptionMeasure &measure)
 {
-    DrawRequest request { monthKey, x, y, colours, false, todayBoxes, today, tpp };
+    DrawRequest request { monthKey, x, y, colours, false, todayBoxes, today, tpp, holidays };
     LabelSetDrawing colourPass = DrawCalendar(request, measure);
     request.x = x + tpp.x;
     request.y = y + tpp.y;
@@ -148,7 +154,8 @@ std::array<LabelSetDrawing, 2> ShowCalendar(const QString &monthKey, double x, d
     return { std::move(colourPass), DrawCalendar(request, measure) };
 }
 
-LabelSetColours RecolourCalendar(const QString &titleCaption, bool shadow, const CalendarColours &swatches)
+LabelSetColours RecolourCalendar(
+    const MonthGrid &grid, bool shadow, const CalendarColours &swatches, const ShownHolidays &holidays)
 {
     LabelSetColours result;
     result.title = Pass(shadow, swatches.CHE, swatches);
@@ -157,10 +164,10 @@ LabelSetColours RecolourCalendar(const QString &titleCaption, bool shadow, const
         const std::uint32_t colour = j == 0 ? swatches.CNI : j == 6 ? swatches.CDO : swatches.CHE;
         result.weekdays[j] = Pass(shadow, colour, swatches);
     }
-    const int start = StartColumn(titleCaption);
-    const int length = DaysInMonth(titleCaption);
-    for (int k = start; k < start + length; ++k)
-        result.days[k] = DayColour(titleCaption, DayText(k - start + 1), shadow, swatches);
+    for (int k = 0; k < kDaysPerSet; ++k) {
+        if (grid.dates[k].isValid())
+            result.days[k] = DayColour(grid.dates[k], shadow, swatches, holidays);
+    }
     return result;
 }
 

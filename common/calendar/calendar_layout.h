@@ -8,6 +8,7 @@
 // size themselves to their caption, so the caller supplies the measured size of a caption.
 
 #include "calendar/calendar_colours.h"
+#include "calendar/shown_holidays.h"
 #include "platform/units.h"
 
 #include <QDate>
@@ -22,6 +23,9 @@ namespace kalmora::calendar
 
 inline constexpr int kWeekdaysPerSet = 7;
 inline constexpr int kDaysPerSet = 42;
+
+// The columns stand one and a half label widths apart; the gap right of a day number belongs to it.
+inline constexpr double kColumnPitch = 1.5;
 
 // The captions of the weekday labels, column 0 (Sunday) to 6 (Saturday).
 QString WeekdayHeaders();
@@ -71,7 +75,17 @@ struct TodayBoxesDrawing {
     std::optional<std::array<TodayBoxGeometry, 2>> boxes;
 };
 
+// The drawn month as data: the month, the day in each cell and each day label's rectangle. The
+// labels keep the grid of their colour pass, so that recolouring and finding the day under the
+// pointer work from it and never from the captions on the screen.
+struct MonthGrid {
+    QString monthKey; // as drawn; a key that names no month leaves every cell empty
+    std::array<QDate, kDaysPerSet> dates {}; // the day in cell k; invalid for an empty cell
+    std::array<TwipsRect, kDaysPerSet> cells {}; // cell k's label: its place and its caption's size
+};
+
 struct LabelSetDrawing {
+    MonthGrid grid;
     DrawnLabel title;
     std::array<DrawnLabel, kWeekdaysPerSet> weekdays;
     std::array<DrawnLabel, kDaysPerSet> days;
@@ -87,6 +101,7 @@ struct DrawRequest {
     bool todayBoxes = false; // update the viewer's today boxes (ignored for the shadow pass)
     QDate today;
     platform::TwipsPerPixel tpp;
+    ShownHolidays holidays; // which days are drawn as holidays
 };
 
 // One pass into one label set. Captions: the title "year/month", the headers "日" to "土", the day
@@ -100,7 +115,8 @@ LabelSetDrawing DrawCalendar(const DrawRequest &request, const CaptionMeasure &m
 // Both passes: [0] the colour pass at (x, y), [1] the shadow pass at one pixel right and down.
 // `todayBoxes` as in DrawRequest.
 std::array<LabelSetDrawing, 2> ShowCalendar(const QString &monthKey, double x, double y, const CalendarColours &colours,
-    bool todayBoxes, QDate today, const platform::TwipsPerPixel &tpp, const CaptionMeasure &measure);
+    bool todayBoxes, QDate today, const platform::TwipsPerPixel &tpp, const ShownHolidays &holidays,
+    const CaptionMeasure &measure);
 
 // The sizes a label set's labels have, and the height of weekday label 0 of the first set, which
 // places the first day row of every set.
@@ -119,8 +135,9 @@ struct LabelSetPlaces {
 };
 
 // The places of a label set at origin (x, y) for labels of the given sizes: the title at left x,
-// its top one and a half of its heights above y; header j at x + j x 1.5 x its width, 10 twips
-// below y; cell k at x + (k % 7) x 1.5 x its width, y + (k / 7) x its height + firstWeekdayHeight.
+// its top one and a half of its heights above y; header j at x + j x kColumnPitch x its width,
+// 10 twips below y; cell k at x + (k % 7) x kColumnPitch x its width, y + (k / 7) x its height +
+// firstWeekdayHeight.
 // DrawCalendar uses it with freshly measured sizes, MoveLabelSet with the labels' present sizes.
 LabelSetPlaces PlaceLabelSet(const LabelSetSizes &sizes, double x, double y);
 
@@ -130,19 +147,20 @@ inline LabelSetPlaces MoveLabelSet(const LabelSetSizes &present, double x, doubl
     return PlaceLabelSet(present, x, y);
 }
 
-// The text colours RecolourCalendar gives one label set. `titleCaption` is the caption of the
-// first title label, the month key of the drawn month. With c(X) = the shadow swatch when `shadow`
-// and X otherwise: title c(CHE); headers the shadow swatch when `shadow`, otherwise CNI, CHE for
-// Monday to Friday, CDO; the month's days as in DrawCalendar; empty cells keep their colour.
+// The text colours RecolourCalendar gives one label set drawn as `grid`. With c(X) = the shadow
+// swatch when `shadow` and X otherwise: title c(CHE); headers the shadow swatch when `shadow`,
+// otherwise CNI, CHE for Monday to Friday, CDO; the month's days as in DrawCalendar; empty cells
+// keep their colour.
 struct LabelSetColours {
     std::uint32_t title = 0;
     std::array<std::uint32_t, kWeekdaysPerSet> weekdays {};
     std::array<std::optional<std::uint32_t>, kDaysPerSet> days {};
 };
-LabelSetColours RecolourCalendar(const QString &titleCaption, bool shadow, const CalendarColours &swatches);
+LabelSetColours RecolourCalendar(
+    const MonthGrid &grid, bool shadow, const CalendarColours &swatches, const ShownHolidays &holidays);
 
-// The text colour of day `dayText` ("01") of the month `monthKey`: c(CDO) on a Saturday, c(CNI) on a
-// Sunday or a holiday (a Saturday holiday too), c(CHE) otherwise.
-std::uint32_t DayColour(const QString &monthKey, const QString &dayText, bool shadow, const CalendarColours &colours);
+// The text colour of `date`: c(CDO) on a Saturday, c(CNI) on a Sunday or a holiday (a Saturday
+// holiday too), c(CHE) otherwise.
+std::uint32_t DayColour(QDate date, bool shadow, const CalendarColours &colours, const ShownHolidays &holidays);
 
 } // namespace kalmora::calendar

@@ -8,40 +8,27 @@
 namespace kalmora::calendar
 {
 
-namespace
+ShownHolidays::ShownHolidays(HolidayList list)
+    : m_list(std::move(list))
 {
-
-HolidayList &Installed()
-{
-    static HolidayList list;
-    return list;
 }
 
-} // namespace
-
-void InstallHolidayList(HolidayList list)
+ShownHolidays ShownHolidays::FromAppFolder(const QString &appDir)
 {
-    Installed() = std::move(list);
+    return ShownHolidays(ReadHolidayFile(QDir(appDir).filePath(QString::fromLatin1(kHolidayFileName))));
 }
 
-void LoadHolidayFile(const QString &appDir)
+QString ShownHolidays::name(QDate date, bool substitute) const
 {
-    InstallHolidayList(ReadHolidayFile(QDir(appDir).filePath(QString::fromLatin1(kHolidayFileName))));
-}
-
-QString ShownHolidayName(QDate date, bool substitute)
-{
-    const HolidayList &list = Installed();
-    if (date.isValid() && list.coversYear(date.year()))
-        return list.name(date, substitute);
+    if (date.isValid() && m_list.coversYear(date.year()))
+        return m_list.name(date, substitute);
     return HolidayName(date, substitute);
 }
 
-bool IsShownHoliday(QDate date, bool substitute)
+bool ShownHolidays::isHoliday(QDate date, bool substitute) const
 {
-    const HolidayList &list = Installed();
-    if (date.isValid() && list.coversYear(date.year()))
-        return !list.name(date, substitute).isEmpty();
+    if (date.isValid() && m_list.coversYear(date.year()))
+        return !m_list.name(date, substitute).isEmpty();
     return CheckHoliday(date, substitute);
 }
 

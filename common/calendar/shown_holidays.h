@@ -1,7 +1,8 @@
 #pragma once
 // The holidays the programs show: the built-in rules (CheckHoliday, HolidayName), except for the
 // years a holiday list from the application folder covers, where that list alone decides.
-// The list is set once at start-up, on the user-interface thread, before the first drawing.
+// Each program reads the list once at start-up and hands the object to whatever draws or names
+// days, as it hands over the clock; nothing here is process-wide.
 
 #include "calendar/holiday_list.h"
 
@@ -11,18 +12,27 @@
 namespace kalmora::calendar
 {
 
-// Replaces the list in use (an empty list: the rules everywhere).
-void InstallHolidayList(HolidayList list);
+class ShownHolidays
+{
+public:
+    // The rules everywhere.
+    ShownHolidays() = default;
+    // `list` for the years it covers, the rules elsewhere (an empty list: the rules everywhere).
+    explicit ShownHolidays(HolidayList list);
 
-// Reads "holidays.csv" from the application folder `appDir` and installs it; without the file the
-// rules apply everywhere.
-void LoadHolidayFile(const QString &appDir);
+    // Reads "holidays.csv" from the application folder `appDir`; without the file the rules apply
+    // everywhere.
+    static ShownHolidays FromAppFolder(const QString &appDir);
 
-// The name of the holiday `date` is, empty when it is none; as HolidayName for years the installed
-// list does not cover.
-QString ShownHolidayName(QDate date, bool substitute);
+    // The name of the holiday `date` is, empty when it is none; as HolidayName for years the list
+    // does not cover.
+    QString name(QDate date, bool substitute) const;
 
-// Whether `date` is shown as a holiday: as CheckHoliday for years the installed list does not cover.
-bool IsShownHoliday(QDate date, bool substitute);
+    // Whether `date` is shown as a holiday: as CheckHoliday for years the list does not cover.
+    bool isHoliday(QDate date, bool substitute) const;
+
+private:
+    HolidayList m_list;
+};
 
 } // namespace kalmora::calendar

@@ -10,12 +10,6 @@ namespace kalmora::shapes
 namespace
 {
 
-std::array<ShapeRegion, kShapeCount> &Table()
-{
-    static std::array<ShapeRegion, kShapeCount> table {};
-    return table;
-}
-
 struct WindowSize {
     int width;
     int height;
@@ -37,14 +31,12 @@ constexpr std::array<WindowSize, kShapeCount> kWindowSizes = { {
 
 } // namespace
 
-const std::array<ShapeRegion, kShapeCount> &ShapeRegions()
+namespace
 {
-    return Table();
-}
 
-void InitShapeRegions()
+std::array<ShapeRegion, kShapeCount> BuildTable()
 {
-    auto &table = Table();
+    std::array<ShapeRegion, kShapeCount> table {};
     for (int i = 0; i < kShapeCount; ++i) {
         const ShapeOutline &outline = kShapeOutlines[i];
         ShapeRegion &record = table[i];
@@ -54,9 +46,19 @@ void InitShapeRegions()
         record.rdh.nCount = count;
         record.rdh.nRgnSize = 16 * count;
         record.rdh.rcBound = outline.bound;
-        record.rects = {};
         std::copy_n(outline.rects.begin(), count, record.rects.begin());
     }
+    return table;
+}
+
+} // namespace
+
+const std::array<ShapeRegion, kShapeCount> &ShapeRegions()
+{
+    // Built from the generated outlines by the first caller (the toolkit's start-up guards the
+    // static), so no caller ever sees an empty record.
+    static const std::array<ShapeRegion, kShapeCount> table = BuildTable();
+    return table;
 }
 
 bool ShapeWindowSizeTwips(int index, int *width, int *height)

@@ -1,7 +1,7 @@
 #pragma once
 // The ten die-cut shapes as region data blocks: a 32-byte header and a banded list of rectangles in
 // pixels (left and top inside, right and bottom just outside). The lists are generated constants
-// (tools/shapegen); InitShapeRegions copies them into the table once at start-up.
+// (tools/shapegen); the table is made from them when it is first asked for.
 
 #include <array>
 #include <cstdint>
@@ -34,9 +34,8 @@ struct ShapeRegion {
 static_assert(sizeof(RegionHeader) == 32);
 static_assert(sizeof(ShapeRegion) == 32 + 16 * kShapeCapacity);
 
-// The table, all zero until InitShapeRegions has run.
+// The table, complete from the first call on.
 const std::array<ShapeRegion, kShapeCount> &ShapeRegions();
-void InitShapeRegions();
 
 // Window size of a shape index in twips (width, height); false for an index outside 0..9.
 bool ShapeWindowSizeTwips(int index, int *width, int *height);

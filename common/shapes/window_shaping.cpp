@@ -1,7 +1,6 @@
 #include "shapes/window_shaping.h"
 
 #include "platform/dialogs.h"
-#include "platform/process.h"
 #include "shapes/region_check.h"
 #include "shapes/shape_region.h"
 #include "shapes/shapes_log.h"
@@ -17,13 +16,11 @@ namespace kalmora::shapes
 namespace
 {
 
-// Shows the failure with one OK button, then ends the program without running any closing
-// handler: a window that cannot take its shape must not go on half-made, and nothing it would
-// save on closing (its placement) may be written on this path.
-[[noreturn]] void FailAndEnd(QWidget *window, platform::Dialogs &dialogs, const char *text)
+// Shows the failure with one OK button; always false.
+bool Fail(QWidget *window, platform::Dialogs &dialogs, const char *text)
 {
     dialogs.message(window, QString::fromLatin1(text), QCoreApplication::applicationName());
-    platform::EndProgramNow(1);
+    return false;
 }
 
 } // namespace
@@ -67,24 +64,25 @@ std::optional<QRegion> RegionFromShape(const ShapeRegion &record)
     return region;
 }
 
-void ApplyShapeRecord(const ShapeRegion &record, QWidget *window, platform::Dialogs &dialogs)
+bool ApplyShapeRecord(const ShapeRegion &record, QWidget *window, platform::Dialogs &dialogs)
 {
     const std::optional<QRegion> region = RegionFromShape(record);
     if (!region)
-        FailAndEnd(window, dialogs, kRegionDataFailure);
+        return Fail(window, dialogs, kRegionDataFailure);
     if (window == nullptr)
-        FailAndEnd(window, dialogs, kWindowRegionFailure);
+        return Fail(window, dialogs, kWindowRegionFailure);
     window->setMask(*region); // replaces the previous mask
     if (window->mask() != *region)
-        FailAndEnd(window, dialogs, kWindowRegionFailure);
+        return Fail(window, dialogs, kWindowRegionFailure);
+    return true;
 }
 
-void ApplyShapeRegion(int index, QWidget *window, platform::Dialogs &dialogs)
+bool ApplyShapeRegion(int index, QWidget *window, platform::Dialogs &dialogs)
 {
     // No record exists for an index outside the table: that is a failure to read region data.
     if (index < 0 || index >= kShapeCount)
-        FailAndEnd(window, dialogs, kRegionDataFailure);
-    ApplyShapeRecord(ShapeRegions()[index], window, dialogs);
+        return Fail(window, dialogs, kRegionDataFailure);
+    return ApplyShapeRecord(ShapeRegions()[index], window, dialogs);
 }
 
 } // namespace kalmora::shapes

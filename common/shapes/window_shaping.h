@@ -32,14 +32,14 @@ QSize ShapeWindowSize(int index, const platform::TwipsPerPixel &tpp);
 // nothing when the record is not valid region data.
 std::optional<QRegion> RegionFromShape(const ShapeRegion &record);
 
-// Cuts the window to the outline of shape `index`, replacing its previous mask. On failure shows
-// "It failed in reading of region data." (bad record, index outside 0..9) or "It failed in plastic
-// surgery of a window." with one OK button and ends the program at once.
-void ApplyShapeRegion(int index, QWidget *window, platform::Dialogs &dialogs);
+// Cuts the window to the outline of shape `index`, replacing its previous mask, and says whether
+// it did. On failure shows "It failed in reading of region data." (bad record, index outside 0..9)
+// or "It failed in plastic surgery of a window." with one OK button and returns false; what
+// follows (the programs end at once) is the caller's to decide.
+[[nodiscard]] bool ApplyShapeRegion(int index, QWidget *window, platform::Dialogs &dialogs);
 
-// The same for a record of one's own: cuts the window to it, or shows the matching failure
-// message and ends the program. ApplyShapeRegion hands it the table's record of the index.
-void ApplyShapeRecord(const ShapeRegion &record, QWidget *window, platform::Dialogs &dialogs);
+// The same for a record of one's own. ApplyShapeRegion hands it the table's record of the index.
+[[nodiscard]] bool ApplyShapeRecord(const ShapeRegion &record, QWidget *window, platform::Dialogs &dialogs);
 
 // The two failure messages, exactly as shown.
 inline constexpr char kRegionDataFailure[] = "It failed in reading of region data.";

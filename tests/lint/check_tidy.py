@@ -7,10 +7,20 @@ checked with no list to keep. Tests, benchmarks and tools are left out: analysin
 double the time for code that does not ship. Headers are checked through the files that include
 them (HeaderFilterRegex); each finding is shown once, with the path of its source file.
 
-The findings of each file are kept in <build>/lint_tidy_cache under a hash of its compile command
-and of every file its compilation read (so of every header it includes and every NOLINT), of
-.clang-tidy and of the clang-tidy version: a second run analyses only what changed. --no-cache
-analyses everything.
+Which files, and what a run costs. A cold run analyses every file; three things keep runs short:
+- With a base (--base REV, or KALMORA_TIDY_BASE in the environment, as the lint_tidy test passes
+  it on), only the files whose compilation read a file that differs from REV are analysed: a
+  change to one source or header costs the few files it touches. A change to .clang-tidy or to
+  a build file of the files in scope, or a base git cannot resolve, analyses everything. This is the choice for a
+  branch: its base is known, and its run should take seconds.
+- The findings of each file are cached under a hash of its compile command and of every file its
+  compilation read (so of every header it includes and every NOLINT), of .clang-tidy and of the
+  clang-tidy version. The paths of the checkout and of the build folder are left out of the key
+  and the findings name files relative to the checkout, so one cache serves every checkout and
+  build folder on the machine: by default ${XDG_CACHE_HOME:-~/.cache}/kalmora/lint_tidy
+  (KALMORA_TIDY_CACHE or --cache moves it). A fresh clone that CI builds after a session has run
+  the check analyses only what the session left unanalysed. --no-cache analyses everything.
+- The files run in parallel, one per core.
 
 What a cold run (a fresh CI machine: no cache) costs, and what was done about it. Measured per
 file in CPU seconds on a 2-core machine, before: about 2.5 to parse the file with the Qt headers
@@ -31,7 +41,8 @@ A whole cold run of the 78 files went from 779 CPU seconds here (632 clang-tidy,
 and a half. The parsing alone, which no option of clang-tidy 14 avoids, is about 200 of them;
 fewer still would mean fewer checks.
 
-Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--no-cache] [files...]
+Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--base REV]
+                     [--cache DIR | --no-cache] [files...]
 One line per finding, <file>:<line>:<column>: <message> [<check>]; exit status 1 if any.
 """
 
@@ -48,6 +59,9 @@ import sys
 import time
 
 SCOPE = ("common/", "viewer/", "maker/")
+# A change to one of these can change every file's analysis (the checks, or the compile commands
+# of the files in scope): with a base, everything is analysed.
+EVERYTHING = re.compile(r"^(\.clang-tidy|CMakeLists\.txt|cmake/.*|(common|viewer|maker)/(.*/)?CMakeLists\.txt)$")
 DIAGNOSTIC = re.compile(r"^(?P<path>[^:\s][^:]*):(?P<line>\d+):(?P<col>\d+): (?P<kind>warning|error): (?P<text>.*)$")
 
 
@@ -135,10 +149,11 @@ class Cache:
     since the build) the key is the hash of its preprocessed text with comments instead: the same
     inputs, but a preprocessor run costs as much as a third of clang-tidy's own time on the file."""
 
-    def __init__(self, folder, salt, build):
+    def __init__(self, folder, salt, build, root):
         self.folder = folder
         self.salt = salt
         self.build = build
+        self.root = root
         self.deps = recorded_dependencies(build)
         self.digests = {}
         os.makedirs(folder, exist_ok=True)
@@ -158,15 +173,20 @@ class Cache:
             return None
         try:
             built = os.stat(os.path.join(self.build, obj)).st_mtime_ns
-            h = hashlib.sha256("\0".join(command_of(entry)).encode() + b"\0")
+            h = hashlib.sha256(self.portable("\0".join(command_of(entry))).encode() + b"\0")
             for path in read:
                 full = os.path.join(self.build, path)
                 if os.stat(full).st_mtime_ns > built:
                     return None  # changed since the build: its includes may have changed too
-                h.update(path.encode() + b"\0" + self.digest(full))
+                h.update(self.portable(os.path.realpath(full)).encode() + b"\0" + self.digest(full))
         except OSError:
             return None
         return h.digest()
+
+    def portable(self, text):
+        """`text` with the build folder's and the checkout's paths replaced by fixed names, so that
+        another clone or build folder of the same sources finds the same key."""
+        return text.replace(self.build, "<build>").replace(self.root, "<root>")
 
     def key(self, rel, entry):
         inputs = self.recorded_key(entry)
@@ -174,7 +194,7 @@ class Cache:
             text = preprocessed(entry)
             if text is None:
                 return None
-            inputs = b"preprocessed\0" + text
+            inputs = b"preprocessed\0" + self.portable(text.decode("utf-8", "replace")).encode()
         return hashlib.sha256(self.salt + rel.encode() + b"\0" + inputs).hexdigest()
 
     def get(self, key):
@@ -224,12 +244,49 @@ def check_file(program, root, build, rel, entry, cache):
     return found, False
 
 
+def changed_since(root, base):
+    """The paths (relative to root) that differ between `base` and the work tree, untracked files
+    included; None when git cannot tell."""
+    diff = subprocess.run(["git", "-C", root, "diff", "--name-only", base, "--"], capture_output=True, text=True)
+    untracked = subprocess.run(["git", "-C", root, "ls-files", "--others", "--exclude-standard"],
+                               capture_output=True, text=True)
+    if diff.returncode != 0 or untracked.returncode != 0:
+        return None
+    return set(diff.stdout.split()) | set(untracked.stdout.split())
+
+
+def touched_by(files, changed, root, build, deps):
+    """The files among `files` whose compilation read one of `changed`, by `deps` (as
+    recorded_dependencies gives them). A file the build has no record of is kept when it changed
+    itself or when any header changed."""
+    any_header = any(not path.endswith(".cpp") for path in changed)
+    kept = {}
+    for rel, entry in files.items():
+        obj = object_of(entry)
+        read = deps.get(obj) if obj else None
+        if read is None:
+            if rel in changed or any_header:
+                kept[rel] = entry
+            continue
+        for path in read:
+            full = os.path.realpath(os.path.join(build, path))
+            if os.path.relpath(full, root).replace(os.sep, "/") in changed:
+                kept[rel] = entry
+                break
+    return kept
+
+
 def main():
     default_root = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=default_root)
     parser.add_argument("--build", required=True)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--base", default=os.environ.get("KALMORA_TIDY_BASE", ""),
+                        help="only the files a change since this git revision touched")
+    default_cache = os.environ.get("KALMORA_TIDY_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "kalmora", "lint_tidy")
+    parser.add_argument("--cache", default=default_cache, help="the folder of the cached findings")
     parser.add_argument("--no-cache", action="store_true")
     parser.add_argument("files", nargs="*", help="only these (paths relative to the repository)")
     args = parser.parse_args()
@@ -244,13 +301,23 @@ def main():
     if not files:
         print("no files to check: is compile_commands.json in the build folder?")
         return 1
+    in_scope = len(files)
+    if args.base and not args.files:
+        changed = changed_since(root, args.base)
+        if changed is None:
+            print(f"base {args.base} not known to git: every file is analysed")
+        elif any(EVERYTHING.search(path) for path in changed):
+            print(f"a build file or .clang-tidy changed since {args.base}: every file is analysed")
+        else:
+            files = touched_by(files, changed, root, build, recorded_dependencies(build))
+            print(f"{len(files)} of {in_scope} files touched by the changes since {args.base}")
 
     cache = None
     if not args.no_cache:
         with open(os.path.join(root, ".clang-tidy"), "rb") as f:
             config = f.read()
         version = subprocess.run([program, "--version"], capture_output=True).stdout
-        cache = Cache(os.path.join(build, "lint_tidy_cache"), config + version + b"\0", build)
+        cache = Cache(os.path.realpath(args.cache), config + version + b"\0", build, root)
 
     started = time.monotonic()
     findings = {}

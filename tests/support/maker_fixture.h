@@ -31,7 +31,8 @@ public:
     // Starts the maker as main() does: constructing runs the load handler, then the window is shown.
     void start()
     {
-        window = std::make_unique<maker::frmMain>(maker::MakerContext { app.path(), clock, dialogs, { 15, 15 } });
+        window = std::make_unique<maker::frmMain>(
+            maker::MakerContext { app.path(), clock, holidays, dialogs, { 15, 15 } });
         window->show();
         QCoreApplication::processEvents();
     }
@@ -103,6 +104,7 @@ public:
 
     QTemporaryDir app;
     platform::FixedClock clock;
+    calendar::ShownHolidays holidays; // the rules
     ScriptedDialogs dialogs;
     std::unique_ptr<maker::frmMain> window;
 };

@@ -11,6 +11,7 @@
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
 
 namespace
@@ -41,9 +42,16 @@ private:
             return {};
         Shot shot;
         if (const std::optional<quint64> window = m_session.waitForViewableWindow(viewer->processId())) {
-            QTest::qWait(500); // the first paint after mapping
+            // Painted: the picture is there (not the white screen behind) and two grabs agree.
             shot.geometry = m_session.windowGeometry(*window);
-            shot.pixels = m_session.screenshot().copy(shot.geometry);
+            QImage previous;
+            WaitUntil([&] {
+                shot.pixels = m_session.screenshot().copy(shot.geometry);
+                const bool settled = !shot.pixels.isNull() && shot.pixels == previous
+                    && shot.pixels.pixelColor(shot.pixels.rect().center()) != QColor(Qt::white);
+                previous = shot.pixels;
+                return settled;
+            });
         }
         viewer->terminate();
         if (!viewer->waitForFinished(5000))

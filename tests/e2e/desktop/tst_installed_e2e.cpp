@@ -7,6 +7,7 @@
 // "nobody" (setpriv), for whom the root-owned install is read-only, as it is for every user of a
 // system-wide install. As any other user the install folder is made read-only with chmod.
 
+#include "maker_under_test.h"
 #include "temp_app_folder.h"
 #include "x_session.h"
 
@@ -242,10 +243,16 @@ private slots:
         QVERIFY(m_session.click(1));
         QVERIFY(m_session.key(QStringLiteral("Down")));
         QVERIFY(m_session.key(QStringLiteral("Return")));
-        QVERIFY2(m_session.waitForViewableWindow(maker->processId(), QStringLiteral("画像ファイルを開く")),
+        // (xdotool's search joins --pid and --name with "or": the name is checked by the harness.)
+        std::optional<quint64> openDialog;
+        QVERIFY2(WaitUntil([&] {
+            return (openDialog
+                = e2e::ViewableWindowNamed(m_session, maker->processId(), QStringLiteral("画像ファイルを開く")))
+                .has_value();
+        }),
             "the open dialog did not appear");
         // Keys typed before the dialog has the keyboard focus would go to the main window.
-        QTest::qWait(500);
+        QVERIFY2(m_session.waitForFocusIn(*openDialog), "the open dialog did not get the keyboard");
         QVERIFY(m_session.type(QDir(m_home).filePath(QStringLiteral("photo.jpg"))));
         QVERIFY(m_session.key(QStringLiteral("Return")));
         QVERIFY2(WaitUntil(
@@ -259,18 +266,20 @@ private slots:
         // A rectangle of the photo, then "かれんだ～作成" (2505, 6300 twips in the settings dialog,
         // 1545 x 345 twips large), the name and the confirmation.
         QVERIFY(m_session.drag(main.topLeft() + QPoint(30, 50), main.topLeft() + QPoint(160, 200)));
-        QTest::qWait(300);
         QVERIFY(m_session.mouseMove(settings.topLeft() + QPoint(167 + 51, 420 + 11)));
         QVERIFY(m_session.click(1));
-        QVERIFY2(
-            m_session.waitForViewableWindow(maker->processId(), QStringLiteral("^かるもら～$"), 5000) && WaitUntil([&] {
-                int viewable = 0;
-                for (quint64 w : m_session.searchWindows(maker->processId(), QStringLiteral("^かるもら～$")))
-                    viewable += m_session.isViewable(w) ? 1 : 0;
-                return viewable >= 2;
-            }),
+        // The name box: the third window with the product caption, smaller than the other two.
+        quint64 nameBox = 0;
+        QVERIFY2(WaitUntil([&] {
+            for (quint64 w : m_session.searchWindows(maker->processId(), QStringLiteral("^かるもら～$"))) {
+                if (m_session.isViewable(w) && m_session.windowGeometry(w).height() < 200
+                    && e2e::WindowName(m_session, w) == QStringLiteral("かるもら～"))
+                    nameBox = w;
+            }
+            return nameBox != 0;
+        }),
             "the name box did not appear");
-        QTest::qWait(300);
+        QVERIFY2(m_session.waitForFocusIn(nameBox), "the name box did not get the keyboard");
         QVERIFY(m_session.key(QStringLiteral("ctrl+a")));
         QVERIFY(m_session.type(kNewProject));
         QVERIFY(m_session.key(QStringLiteral("Return")));
@@ -296,8 +305,7 @@ private slots:
         QVERIFY2(m_session.waitForViewableWindow(viewer->processId(), {}, 5000, e2e::XSession::WindowKind::Popup),
             "the popup menu did not open");
         QVERIFY(m_session.key(QStringLiteral("Down")));
-        QVERIFY(m_session.key(QStringLiteral("Right")));
-        QTest::qWait(300);
+        QVERIFY(m_session.key(QStringLiteral("Right"))); // the submenu opens at the key, on its first item
         QVERIFY(m_session.key(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(lastName(), kNewProject, 10000);
         stop(viewer);

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "temp_app_folder.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -75,6 +77,11 @@ QString WindowManagerUnderTest()
 {
     const QString chosen = qEnvironmentVariable("KALMORA_E2E_WM");
     return chosen.isEmpty() ? QStringLiteral("openbox") : chosen;
+}
+
+bool StartSession(XSession &session, TempAppFolder &folder, QString *error, QSize screenSize)
+{
+    return folder.populate(error) && session.start(error, screenSize);
 }
 
 namespace
@@ -440,21 +447,54 @@ bool XSession::type(const QString &text) const
     return xdotool({ QStringLiteral("type"), text });
 }
 
+quint64 XSession::focusedWindow() const
+{
+    QString output;
+    if (!xdotool({ QStringLiteral("getwindowfocus") }, &output))
+        return 0;
+    return output.trimmed().toULongLong();
+}
+
+bool XSession::waitForFocusIn(quint64 window, int timeoutMs) const
+{
+    const quint64 top = topLevelOf(window);
+    return WaitUntil(
+        [&] {
+            const quint64 focus = focusedWindow();
+            return focus != 0 && (focus == window || topLevelOf(focus) == top);
+        },
+        timeoutMs);
+}
+
 bool XSession::drag(QPoint from, QPoint to, int button) const
 {
-    // The pauses give the program and the window manager the time a hand would: the press reaches
-    // the program and it hands the move to the window manager before the pointer runs off.
-    bool ok = mouseMove(from);
-    QThread::msleep(150);
-    ok = ok && mouseDown(button);
-    QThread::msleep(400);
+    bool ok = mouseMove(from) && mouseDown(button);
     constexpr int kSteps = 6;
-    for (int i = 1; ok && i <= kSteps; ++i) {
+    for (int i = 1; ok && i <= kSteps; ++i)
         ok = mouseMove(from + (to - from) * i / kSteps);
-        QThread::msleep(60);
-    }
-    QThread::msleep(150);
     return mouseUp(button) && ok;
+}
+
+bool XSession::dragUntil(QPoint from, QPoint to, const std::function<bool()> &arrived, int button, int timeoutMs) const
+{
+    bool ok = mouseMove(from) && mouseDown(button);
+    constexpr int kSteps = 6;
+    for (int i = 1; ok && i <= kSteps; ++i)
+        ok = mouseMove(from + (to - from) * i / kSteps);
+    // The press reaches the program, which hands the move to the window manager, while the pointer
+    // may already be at `to`: a loop that starts late has seen no movement yet.
+    bool moving = true;
+    const bool there = ok
+        && WaitUntil(
+            [&] {
+                if (arrived())
+                    return true;
+                moving = mouseMove(to + QPoint(1, 0)) && mouseMove(to);
+                return !moving || arrived();
+            },
+            timeoutMs)
+        && moving;
+    return mouseUp(button) && there;
 }
 
 QRect XSession::windowGeometry(quint64 window) const

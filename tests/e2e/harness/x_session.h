@@ -37,6 +37,13 @@ QStringList KnownWindowManagers();
 // The window manager the tests of this process run under: KALMORA_E2E_WM, or openbox.
 QString WindowManagerUnderTest();
 
+class TempAppFolder;
+class XSession;
+
+// The start of most end-to-end cases: `folder` filled with the built programs, then `session`
+// started with a screen of `screenSize`. False with a reason in `error`.
+bool StartSession(XSession &session, TempAppFolder &folder, QString *error, QSize screenSize = QSize(1024, 768));
+
 class XSession
 {
 public:
@@ -93,9 +100,20 @@ public:
     bool click(int button) const;
     bool key(const QString &keys) const;
     bool type(const QString &text) const;
-    // A press of `button` at `from`, movement in steps to `to`, and the release, with short pauses
-    // between, as a hand would do it.
+    // The window that has the keyboard focus (it may be inside a top-level window); 0 for none.
+    quint64 focusedWindow() const;
+    // Waits until the keyboard focus is in `window` (or in another window of the same top-level
+    // window): keys typed before then would go elsewhere.
+    bool waitForFocusIn(quint64 window, int timeoutMs = 10000) const;
+    // A press of `button` at `from`, movement in steps to `to`, and the release. A program that
+    // follows the pointer itself gets the events in order and needs no pause between them.
     bool drag(QPoint from, QPoint to, int button = 1) const;
+    // The same for a drag that another client takes over (a window manager's move loop, started by
+    // the program at the press): at `to` the pointer keeps nudging one pixel and back until
+    // `arrived` holds, so that the loop sees movement whenever it starts, then releases. False
+    // when `arrived` did not hold within `timeoutMs`.
+    bool dragUntil(
+        QPoint from, QPoint to, const std::function<bool()> &arrived, int button = 1, int timeoutMs = 5000) const;
 
     // xwininfo: the window's client area on the screen (absolute position, size), whether it is
     // mapped and viewable; an empty rectangle when the window does not exist.

@@ -3,9 +3,11 @@
 // dialog, a drag on the image, the shape list, the create button, the name typed), which the viewer
 // then shows; and a photo named on the command line.
 
+#include "maker_under_test.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 #include "temp_app_folder.h"
+#include "viewer_under_test.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -13,80 +15,35 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <QThread>
 #include <QtEndian>
 
 using namespace kalmora;
+using kalmora::e2e::MakerUnderTest;
 using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::ViewerUnderTest;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
 
 namespace
 {
 
-// The maker's two windows on the screen: their client areas.
-struct MakerWindows {
-    quint64 dialog = 0;
-    quint64 main = 0;
-    QRect dialogRect;
-    QRect mainRect;
-};
+using e2e::MakerWindows;
+using e2e::ViewableWindowNamed;
+using e2e::WindowName;
 
-// The settings dialog is the viewable window of the dialog's fixed size (288 x 465 pixels at 96 DPI);
-// the main window the other one.
 std::optional<MakerWindows> FindMakerWindows(const XSession &session, qint64 pid)
 {
-    std::optional<MakerWindows> found;
-    WaitUntil(
-        [&] {
-            MakerWindows windows;
-            for (quint64 w : session.searchWindows(pid)) {
-                if (!session.isViewable(w))
-                    continue;
-                const QRect rect = session.windowGeometry(w);
-                if (rect.size() == QSize(288, 465)) {
-                    windows.dialog = w;
-                    windows.dialogRect = rect;
-                } else if (rect.width() > 300 && rect.height() > 250) {
-                    windows.main = w;
-                    windows.mainRect = rect;
-                }
-            }
-            if (windows.dialog && windows.main)
-                found = windows;
-            return found.has_value();
-        },
-        15000);
-    return found;
+    return e2e::WaitForMakerWindows(session, pid);
 }
 
-// Places of the settings dialog's controls relative to its client area, pixels at 96 DPI.
-constexpr QPoint kPreviewOrigin(3 + 5, 3 + 15); // Frame2, then Picture2 in it
-constexpr QPoint kShapeList(3 + 55 + 39, 298 + 17 + 10); // Frame1, then the middle of Combo3
-constexpr QPoint kCreateButton(167 + 51, 420 + 11);
+constexpr QPoint kPreviewOrigin = e2e::kMakerPreviewOrigin;
+constexpr QPoint kShapeList = e2e::kMakerShapeList;
+constexpr QPoint kCreateButton = e2e::kMakerCreateButton;
 
 bool Near(QColor a, QColor b, int tolerance = 24)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-QString WindowName(const XSession &session, quint64 window)
-{
-    QString name;
-    session.xdotool({ "getwindowname", QString::number(window) }, &name);
-    return name.trimmed();
-}
-
-// A viewable window of `pid` with exactly this name (xdotool's search joins --pid and --name with
-// "or", so the name is checked here).
-std::optional<quint64> ViewableWindowNamed(const XSession &session, qint64 pid, const QString &name)
-{
-    for (quint64 w : session.searchWindows(pid)) {
-        if (session.isViewable(w) && WindowName(session, w) == name)
-            return w;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -113,11 +70,7 @@ void TestE2eMaker::init()
 bool TestE2eMaker::startSession(XSession &session, TempAppFolder &folder)
 {
     QString error;
-    if (!folder.populate(&error)) {
-        qWarning("%s", qPrintable(error));
-        return false;
-    }
-    if (!session.start(&error)) {
+    if (!e2e::StartSession(session, folder, &error)) {
         qWarning("%s", qPrintable(error));
         return false;
     }
@@ -177,28 +130,16 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     const QString photoPath = folder.filePath("photos/photo.jpg");
     QVERIFY(photo.save(photoPath, "JPEG", 95));
 
-    QProcess *maker = session.launch(folder.programPath("KALMORAM"), {}, folder.path());
-    QVERIFY(maker);
-    const auto windows = FindMakerWindows(session, maker->processId());
+    MakerUnderTest makerUnderTest(session);
+    QVERIFY(makerUnderTest.start(folder));
+    QProcess *maker = makerUnderTest.process();
+    const auto windows = makerUnderTest.waitForWindows();
     QVERIFY2(windows, "the maker's two windows did not appear");
-    const QRect mainRect = windows->mainRect;
-    // The viewport starts below the menu bar: the designed client area is 335 x 277 pixels.
-    const QPoint viewport = mainRect.topLeft() + QPoint(0, mainRect.height() - 277);
+    const QPoint viewport = makerUnderTest.viewportOrigin(*windows);
 
     // Open the photo: a right click on the empty viewport, "開く", the path typed into the dialog.
-    QVERIFY(session.mouseMove(viewport + QPoint(100, 80)));
-    QVERIFY(session.click(3));
-    QVERIFY2(session.waitForViewableWindow(maker->processId(), {}, 10000, XSession::WindowKind::Popup),
-        "the viewport's menu did not open");
-    QVERIFY(session.mouseMove(viewport + QPoint(130, 90)));
-    QVERIFY(session.click(1));
-    QVERIFY(WaitUntil([&] {
-        return ViewableWindowNamed(session, maker->processId(), QStringLiteral("画像ファイルを開く")).has_value();
-    }));
-    QThread::msleep(300);
-    QVERIFY(session.type(photoPath));
-    QVERIFY(session.key("Return"));
-    QVERIFY2(WaitUntil([&] { return WindowName(session, windows->main) == photoPath; }), "the photo was not opened");
+    QString error;
+    QVERIFY2(makerUnderTest.openPhoto(*windows, photoPath, &error), qPrintable(error));
     QVERIFY(WaitUntil(
         [&] { return store::ReadIni(folder.path(), "Dir", "IN") == folder.filePath("photos") + QLatin1Char('/'); }));
 
@@ -217,10 +158,8 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
 
     // Choose "星" (star), four items down the shape list, with the mouse wheel.
     QVERIFY(session.mouseMove(windows->dialogRect.topLeft() + kShapeList));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         QVERIFY(session.click(5));
-        QThread::msleep(100);
-    }
     QVERIFY2(WaitUntil([&] {
         shot = session.screenshot();
         return Near(shot.pixelColor(preview + QPoint(128, 200)), red)
@@ -230,29 +169,7 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QVERIFY(!Near(shot.pixelColor(preview + QPoint(128, 252)), red));
 
     // Register it: the create button, a name typed over the proposed one, OK on the message.
-    QVERIFY(session.mouseMove(windows->dialogRect.topLeft() + kCreateButton));
-    QVERIFY(session.click(1));
-    QVERIFY(WaitUntil([&] {
-        for (quint64 w : session.searchWindows(maker->processId())) {
-            if (session.isViewable(w) && session.windowGeometry(w).height() < 200
-                && WindowName(session, w) == QStringLiteral("かるもら～"))
-                return true;
-        }
-        return false;
-    }));
-    QThread::msleep(300);
-    QVERIFY(session.key("ctrl+a"));
-    QVERIFY(session.type(QStringLiteral("star-calendar")));
-    QVERIFY(session.key("Return"));
-    QVERIFY(WaitUntil([&] { return ViewableWindowNamed(session, maker->processId(), "KALMORAM").has_value(); }));
-    // OK on the message (Enter, once the box has the focus).
-    const auto messageShown = [&] { return ViewableWindowNamed(session, maker->processId(), "KALMORAM").has_value(); };
-    for (int attempt = 0; attempt < 5 && messageShown(); ++attempt) {
-        QThread::msleep(300);
-        QVERIFY(session.key("Return"));
-        WaitUntil([&] { return !messageShown(); }, 1500);
-    }
-    QVERIFY(!messageShown());
+    QVERIFY2(makerUnderTest.registerAs(*windows, QStringLiteral("star-calendar"), &error), qPrintable(error));
 
     const QString name = QStringLiteral("star-calendar");
     QVERIFY2(WaitUntil([&] { return store::ListProjectNames(folder.path()).contains(name); }),
@@ -295,20 +212,11 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     // (first, by name); chosen there, it shows it cut to the star with the month on it.
     if (!QFile::exists(folder.programPath("KALMORAV")))
         QSKIP("the viewer is not built");
-    QProcess *viewer = session.launch(folder.programPath("KALMORAV"), {}, folder.path());
-    QVERIFY(viewer);
-    const std::optional<quint64> calendarWindow = session.waitForViewableWindow(viewer->processId());
-    QVERIFY(calendarWindow);
-    QThread::msleep(500);
-    const QRect first = session.windowGeometry(*calendarWindow);
-    QVERIFY(session.mouseMove(first.center()));
-    QVERIFY(session.click(3));
-    QVERIFY2(session.waitForViewableWindow(viewer->processId(), {}, 10000, XSession::WindowKind::Popup),
-        "the calendar's menu did not open");
-    QVERIFY(session.key("Down")); // "お気に入り"
-    QVERIFY(session.key("Right")); // its list, the first name highlighted
-    QThread::msleep(300);
-    QVERIFY(session.key("Return"));
+    ViewerUnderTest viewer(session);
+    QVERIFY2(viewer.start(folder, &error), qPrintable(error));
+    const std::optional<quint64> calendarWindow = viewer.window();
+    // "お気に入り", then its list's first name.
+    QVERIFY(viewer.chooseFromMenu(viewer.geometry().center(), 1, 0));
     QRect at;
     QVERIFY(WaitUntil([&] {
         at = session.windowGeometry(*calendarWindow);
@@ -332,7 +240,7 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
 
     // Dragged elsewhere, it remembers the place in the project.
     const QPoint grip = at.topLeft() + QPoint(128, 190);
-    QVERIFY(session.drag(grip, grip + QPoint(300, 200)));
+    QVERIFY(viewer.dragWindow(grip, QPoint(300, 200)));
     QVERIFY(WaitUntil([&] { return store::ReadProjectValue(folder.path(), name, "Settings", "VXX") != "0"; }));
     const QRect moved = session.windowGeometry(*calendarWindow);
     QCOMPARE(store::ReadProjectValue(folder.path(), name, "Settings", "VXX").toInt(), moved.left() * 15);
@@ -357,7 +265,8 @@ void TestE2eMaker::photoNamedOnTheCommandLine()
     QVERIFY2(windows, "the maker's two windows did not appear");
     const QString photoPath = folder.filePath("photos/photo.jpg");
     QVERIFY2(WaitUntil([&] { return WindowName(session, windows->main) == photoPath; }), "the photo was not opened");
-    const QPoint viewport = windows->mainRect.topLeft() + QPoint(0, windows->mainRect.height() - 277);
+    const QPoint viewport
+        = windows->mainRect.topLeft() + QPoint(0, windows->mainRect.height() - e2e::kMakerViewportSize.height());
     QVERIFY2(WaitUntil([&] {
         return Near(session.screenshot().pixelColor(viewport + QPoint(100, 100)), QColor(220, 30, 30));
     }),

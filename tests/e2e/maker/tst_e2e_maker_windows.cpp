@@ -5,6 +5,7 @@
 // while a slow photo decodes, or a named pipe is named there, the windows paint and answer and the
 // close box ends the maker.
 
+#include "maker_under_test.h"
 #include "platform/jpeg_decoding.h"
 #include "store/app_files.h"
 #include "support/jpeg_corpus.h"
@@ -30,50 +31,19 @@ namespace
 {
 
 const QSize kScreen(1280, 800);
-// The settings dialog's client area, pixels at 96 DPI; it has a fixed size.
-const QSize kDialogSize(288, 465);
+constexpr QSize kDialogSize = e2e::kMakerDialogSize;
 
-struct MakerWindows {
-    quint64 dialog = 0;
-    quint64 main = 0;
-};
+using e2e::MakerWindows;
+using e2e::WindowName;
 
-QString WindowName(const XSession &session, quint64 window)
-{
-    QString name;
-    session.xdotool({ "getwindowname", QString::number(window) }, &name);
-    return name.trimmed();
-}
-
-// The dialog is the viewable window of the dialog's size, the main window the one captioned
-// "かるもら～" or with a picture's path (or saying it is still reading one).
 MakerWindows CurrentWindows(const XSession &session, qint64 pid)
 {
-    MakerWindows windows;
-    for (quint64 w : session.searchWindows(pid)) {
-        if (!session.isViewable(w))
-            continue;
-        const QString name = WindowName(session, w);
-        if (session.windowGeometry(w).size() == kDialogSize)
-            windows.dialog = w;
-        else if (name == QStringLiteral("かるもら～") || name.startsWith(QLatin1Char('/'))
-            || name.startsWith(QStringLiteral("読み込み中")))
-            windows.main = w;
-    }
-    return windows;
+    return e2e::CurrentMakerWindows(session, pid);
 }
 
 std::optional<MakerWindows> WaitForWindows(const XSession &session, qint64 pid)
 {
-    MakerWindows found;
-    if (!WaitUntil(
-            [&] {
-                found = CurrentWindows(session, pid);
-                return found.dialog && found.main;
-            },
-            15000))
-        return std::nullopt;
-    return found;
+    return e2e::WaitForMakerWindows(session, pid);
 }
 
 // Whether the dialog shows on top where it and the main window overlap: the middle of the preview,
@@ -175,7 +145,7 @@ void TestE2eMakerWindows::init()
 bool TestE2eMakerWindows::startSession(XSession &session, TempAppFolder &folder)
 {
     QString error;
-    if (!folder.populate(&error) || !session.start(&error, kScreen)) {
+    if (!e2e::StartSession(session, folder, &error, kScreen)) {
         qWarning("%s", qPrintable(error));
         return false;
     }
@@ -259,7 +229,10 @@ void TestE2eMakerWindows::dialogStaysWithItsMainWindow()
     // The main window activated and raised: the dialog stays above it.
     QVERIFY(session.xdotool({ "windowactivate", QString::number(main) }));
     QVERIFY(session.xdotool({ "windowraise", QString::number(main) }));
-    QThread::msleep(300);
+    // The activation has reached the window manager once the main window has the focus (a manager
+    // that keeps the focus in the dialog is given two seconds); from then on the dialog must be on
+    // top again.
+    WaitUntil([&] { return session.topLevelOf(session.focusedWindow()) == session.topLevelOf(main); }, 2000);
     QVERIFY2(WaitUntil(both, 5000), "the main window covers the dialog");
 
     // Minimised and restored: the dialog goes and comes back with it.

@@ -46,7 +46,6 @@ int main(int argc, char **argv)
     if (args.size() < 5)
         return 2;
     using namespace kalmora;
-    shapes::InitShapeRegions();
     platform::QtDialogs dialogs;
     Window window(args.size() > 5 ? args.at(5) : QString());
     QPalette palette = window.palette();
@@ -56,7 +55,8 @@ int main(int argc, char **argv)
     window.move(args.at(2).toInt(), args.at(3).toInt());
     const int index = args.at(1).toInt();
     shapes::SetShapeWindowSize(index, &window, platform::ScreenTwipsPerPixel());
-    shapes::ApplyShapeRegion(index, &window, dialogs);
+    if (!shapes::ApplyShapeRegion(index, &window, dialogs))
+        return 1;
     window.show();
     return app.exec();
 }

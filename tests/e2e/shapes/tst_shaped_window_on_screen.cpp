@@ -28,8 +28,6 @@ class TestShapedWindowOnScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitShapeRegions(); }
-
     void screenShowsTheOutline_data();
     void screenShowsTheOutline();
 

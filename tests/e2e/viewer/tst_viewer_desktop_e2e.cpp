@@ -6,6 +6,7 @@
 // What each window manager does differently is said where a test allows for it; the README's table
 // sums it up.
 #include "temp_app_folder.h"
+#include "viewer_under_test.h"
 #include "x_session.h"
 
 #include "store/app_files.h"
@@ -17,6 +18,7 @@
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::ViewerUnderTest;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
 
@@ -47,6 +49,7 @@ class TestViewerDesktopE2e : public QObject
 private:
     XSession m_session;
     std::unique_ptr<TempAppFolder> m_app;
+    ViewerUnderTest m_driver { m_session };
     QProcess *m_viewer = nullptr;
     quint64 m_window = 0;
     quint64 m_other = 0;
@@ -75,11 +78,10 @@ private:
     }
     void startViewer()
     {
-        m_viewer = launchViewer(*m_app);
-        QVERIFY(m_viewer);
-        const std::optional<quint64> window = m_session.waitForViewableWindow(m_viewer->processId());
-        QVERIFY2(window, "the viewer's window did not appear");
-        m_window = *window;
+        QString error;
+        QVERIFY2(m_driver.start(*m_app, &error), qPrintable(error));
+        m_viewer = m_driver.process();
+        m_window = m_driver.window();
     }
     QPoint place() const { return m_session.windowGeometry(m_window).topLeft(); }
 
@@ -126,26 +128,7 @@ private:
 
     void chooseFromMenu(QPoint at, int downs, int subDowns = -1)
     {
-        QVERIFY(m_session.mouseMove(at));
-        QVERIFY(m_session.click(3));
-        QVERIFY2(m_session.waitForViewableWindow(m_viewer->processId(), {}, 10000, XSession::WindowKind::Popup),
-            "the popup menu did not open");
-        for (int i = 0; i < downs; ++i)
-            QVERIFY(m_session.key(QStringLiteral("Down")));
-        if (subDowns >= 0) {
-            QVERIFY(m_session.key(QStringLiteral("Right")));
-            for (int i = 0; i < subDowns; ++i)
-                QVERIFY(m_session.key(QStringLiteral("Down")));
-        }
-        QVERIFY(m_session.key(QStringLiteral("Return")));
-        // The menu has closed once no popup of the viewer is viewable.
-        QVERIFY(WaitUntil([&] {
-            for (quint64 window : m_session.searchWindows(m_viewer->processId())) {
-                if (window != m_window && m_session.isViewable(window))
-                    return false;
-            }
-            return true;
-        }));
+        QVERIFY(m_driver.chooseFromMenu(at, downs, subDowns));
     }
 
     // A drag from the middle of the calendar by `by`; the window must move by exactly that, and the
@@ -154,8 +137,7 @@ private:
     {
         const QPoint from = place();
         const QPoint grip = from + QPoint(128, 128);
-        QVERIFY(m_session.drag(grip, grip + by));
-        QVERIFY2(WaitUntil([&] { return place() == from + by; }, 5000),
+        QVERIFY2(m_driver.dragWindow(grip, by),
             qPrintable(QStringLiteral("%1: the window went from %2,%3 to %4,%5 for a drag of %6,%7")
                            .arg(when)
                            .arg(from.x())
@@ -200,6 +182,7 @@ private slots:
     void cleanup()
     {
         m_session.endPrograms();
+        m_driver.reset();
         m_viewer = nullptr;
         m_window = 0;
         m_app.reset();
@@ -387,10 +370,9 @@ private slots:
         QString error;
         QVERIFY2(session.start(&error, QSize(1280, 960), XSession::Screen::Resizable), qPrintable(error));
         setProject(kDefaultProject, 0, QPoint(1000, 100));
-        QProcess *viewer = session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
-        QVERIFY(viewer);
-        const std::optional<quint64> window = session.waitForViewableWindow(viewer->processId());
-        QVERIFY(window);
+        ViewerUnderTest viewer(session);
+        QVERIFY2(viewer.start(*m_app, &error), qPrintable(error));
+        const std::optional<quint64> window = viewer.window();
         QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), QPoint(1000, 100), 5000);
 
         // Off the right edge now: back to the left edge; the top still fits and stays. fluxbox
@@ -404,7 +386,9 @@ private slots:
         // A larger screen again moves nothing.
         const QPoint back = session.windowGeometry(*window).topLeft();
         QVERIFY(session.resizeScreen(QSize(1280, 960)));
-        QTest::qWait(500);
+        // The menu opens once the viewer has handled the events before the press, the screen's change
+        // among them.
+        QVERIFY(viewer.sync(back + QPoint(128, 128)));
         QCOMPARE(session.windowGeometry(*window).topLeft(), back);
         QCOMPARE(storedPlace(kDefaultProject), QPoint(1000, 100));
     }

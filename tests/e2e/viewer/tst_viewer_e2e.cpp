@@ -1,6 +1,7 @@
 // The real KALMORAV in a real X session with openbox, driven by the mouse and the keyboard: its
 // shape, dragging and the stored place, the fixed position, the menu, the stacking order.
 #include "temp_app_folder.h"
+#include "viewer_under_test.h"
 #include "x_session.h"
 
 #include "shapes/shape_region.h"
@@ -13,6 +14,7 @@
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::ViewerUnderTest;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
 
@@ -30,6 +32,7 @@ class TestViewerE2e : public QObject
 private:
     XSession m_session;
     std::unique_ptr<TempAppFolder> m_app;
+    ViewerUnderTest m_driver { m_session };
     QProcess *m_viewer = nullptr;
     quint64 m_window = 0;
 
@@ -45,40 +48,26 @@ private:
     // Starts the viewer on the application folder and waits for its window.
     void startViewer()
     {
-        m_viewer = m_session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
-        QVERIFY(m_viewer);
-        const std::optional<quint64> window = m_session.waitForViewableWindow(m_viewer->processId());
-        QVERIFY2(window, "the viewer's window did not appear");
-        m_window = *window;
+        QString error;
+        QVERIFY2(m_driver.start(*m_app, &error), qPrintable(error));
+        m_viewer = m_driver.process();
+        m_window = m_driver.window();
+    }
+    // After the viewer made a new window.
+    void findWindow()
+    {
+        QVERIFY2(m_driver.findWindow(), "the viewer's window did not appear");
+        m_window = m_driver.window();
     }
 
     // The viewer window's place and size; empty once the window is gone.
-    QRect geometry() const
-    {
-        const QRect rect = m_session.windowGeometry(m_window);
-        if (rect.isEmpty())
-            qWarning("the viewer's window %llx is gone; the viewer is %s", m_window,
-                m_viewer && m_viewer->state() == QProcess::Running ? "running" : "not running");
-        return rect;
-    }
+    QRect geometry() const { return m_driver.geometry(); }
 
-    // Opens the popup menu with a right press at `at` and walks down to the item `downs` steps from
-    // the top (separators are skipped), with `subDowns` >= 0 on into its submenu, then chooses.
+    // Opens the popup menu with a right press at `at`, walks down to the item `downs` steps from the
+    // top, with `subDowns` >= 0 on into its submenu, chooses it and waits until the menu has closed.
     void chooseFromMenu(QPoint at, int downs, int subDowns = -1)
     {
-        QVERIFY(m_session.mouseMove(at));
-        QVERIFY(m_session.click(3));
-        QVERIFY2(m_session.waitForViewableWindow(m_viewer->processId(), {}, 10000, XSession::WindowKind::Popup),
-            "the popup menu did not open");
-        for (int i = 0; i < downs; ++i)
-            QVERIFY(m_session.key(QStringLiteral("Down")));
-        if (subDowns >= 0) {
-            // Into the submenu, which opens on its first item.
-            QVERIFY(m_session.key(QStringLiteral("Right")));
-            for (int i = 0; i < subDowns; ++i)
-                QVERIFY(m_session.key(QStringLiteral("Down")));
-        }
-        QVERIFY(m_session.key(QStringLiteral("Return")));
+        QVERIFY(m_driver.chooseFromMenu(at, downs, subDowns));
     }
 
 private slots:
@@ -102,6 +91,7 @@ private slots:
     void cleanup()
     {
         m_session.endPrograms();
+        m_driver.reset();
         m_viewer = nullptr;
         m_window = 0;
         m_app.reset();
@@ -138,7 +128,6 @@ private slots:
             return shown.pixelColor(228, 228) != before.pixelColor(228, 228); // the picture arrived
         }));
 
-        shapes::InitShapeRegions();
         const std::optional<QRegion> heart = shapes::RegionFromShape(shapes::ShapeRegions()[0]);
         QVERIFY(heart);
         int outside = 0;
@@ -162,7 +151,7 @@ private slots:
 
         // A drag started outside the outline is not the viewer's: it stays, and nothing is written.
         QVERIFY(m_session.drag(QPoint(102, 102), QPoint(200, 180)));
-        QVERIFY(m_session.mouseMove(QPoint(600, 600)));
+        QVERIFY(m_driver.sync(QPoint(228, 228)));
         QCOMPARE(geometry().topLeft(), QPoint(100, 100));
         QCOMPARE(projectValue(QStringLiteral("VXX")), QStringLiteral("1500"));
     }
@@ -176,8 +165,8 @@ private slots:
         const QPoint day = start.topLeft()
             + QPoint(projectValue(QStringLiteral("CXX")).toInt() / 15 + 4,
                 projectValue(QStringLiteral("CYY")).toInt() / 15 + 18);
-        QVERIFY(m_session.drag(day, day + QPoint(150, 80)));
-        QTRY_COMPARE_WITH_TIMEOUT(geometry().topLeft(), QPoint(250, 180), 5000);
+        QVERIFY(m_driver.dragWindow(day, QPoint(150, 80)));
+        QCOMPARE(geometry().topLeft(), QPoint(250, 180));
         // VXX is written first, then VYY.
         QTRY_COMPARE_WITH_TIMEOUT(projectValue(QStringLiteral("VYY")), QStringLiteral("2700"), 5000);
         QCOMPARE(projectValue(QStringLiteral("VXX")), QStringLiteral("3750"));
@@ -194,7 +183,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(projectValue(QStringLiteral("VYY")), QStringLiteral("2700"), 5000);
         QVERIFY(m_session.mouseMove(QPoint(600, 600)));
         QVERIFY(m_session.mouseMove(QPoint(20, 700)));
-        QTest::qWait(300);
+        QVERIFY(m_driver.sync(QPoint(250, 180) + QPoint(128, 128)));
         QCOMPARE(geometry().topLeft(), QPoint(250, 180));
     }
 
@@ -204,13 +193,10 @@ private slots:
         startViewer();
         QVERIFY(m_session.drag(QPoint(228, 228), QPoint(400, 300)));
         // The menu still opens; by then every press before it has been handled.
-        QVERIFY(m_session.mouseMove(QPoint(228, 228)));
-        QVERIFY(m_session.click(3));
-        QVERIFY(m_session.waitForViewableWindow(m_viewer->processId(), {}, 10000, XSession::WindowKind::Popup));
+        QVERIFY(m_driver.sync(QPoint(228, 228)));
         QCOMPARE(geometry().topLeft(), QPoint(100, 100));
         QCOMPARE(projectValue(QStringLiteral("VXX")), QStringLiteral("1500"));
         QCOMPARE(projectValue(QStringLiteral("VYY")), QStringLiteral("1500"));
-        QVERIFY(m_session.key(QStringLiteral("Escape")));
     }
 
     void exitAndCloseRequestEndTheProgram_data()
@@ -247,8 +233,7 @@ private slots:
         chooseFromMenu(QPoint(150, 228), 4); // 常に手前に表示
         QTRY_COMPARE_WITH_TIMEOUT(
             store::ReadIni(m_app->path(), kSettings, QStringLiteral("AlwaysTop")), QStringLiteral("TRUE"), 5000);
-        QVERIFY(WaitUntil([&] { return m_session.searchWindows(m_viewer->processId()).size() > 0; }));
-        m_window = *m_session.waitForViewableWindow(m_viewer->processId());
+        findWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_session.netWmState(m_window).contains("_NET_WM_STATE_ABOVE"), 5000);
         // Raising the other window does not cover the calendar.
         QVERIFY(m_session.xdotool({ QStringLiteral("windowraise"), QString::number(cover) }));
@@ -260,13 +245,13 @@ private slots:
         chooseFromMenu(QPoint(150, 228), 4); // off again: below every window
         QTRY_COMPARE_WITH_TIMEOUT(
             store::ReadIni(m_app->path(), kSettings, QStringLiteral("AlwaysTop")), QStringLiteral("FALSE"), 5000);
-        m_window = *m_session.waitForViewableWindow(m_viewer->processId());
+        findWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_session.netWmState(m_window).contains("_NET_WM_STATE_BELOW"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_session.screenshot().pixelColor(overlap), QColor(255, 0, 255), 5000);
         // Clicking the calendar's visible part does not bring it over the other window.
         QVERIFY(m_session.mouseMove(QPoint(150, 228)));
         QVERIFY(m_session.click(1));
-        QTest::qWait(300);
+        QVERIFY(m_driver.sync(QPoint(150, 228)));
         QCOMPARE(m_session.screenshot().pixelColor(overlap), QColor(255, 0, 255));
     }
 
@@ -285,7 +270,7 @@ private slots:
 
         chooseFromMenu(QPoint(228, 228), 1, 0); // お気に入り, its first item: 星 sorts before 空豆商店
         QTRY_COMPARE_WITH_TIMEOUT(store::ReadIni(m_app->path(), kSettings, QStringLiteral("LastName")), star, 5000);
-        m_window = *m_session.waitForViewableWindow(m_viewer->processId());
+        findWindow();
         QTRY_COMPARE_WITH_TIMEOUT(geometry(), QRect(400, 200, 256, 256), 5000);
         // Shown again the way it was: below other windows, out of the taskbar.
         const QStringList states = m_session.netWmState(m_window);
@@ -294,7 +279,6 @@ private slots:
             qPrintable(states.join(QLatin1Char(' '))));
 
         // Cut to the star: its outline decides what shows, at the new place; the old place is clear.
-        shapes::InitShapeRegions();
         const std::optional<QRegion> outline = shapes::RegionFromShape(shapes::ShapeRegions()[4]);
         QVERIFY(outline);
         QImage shown;
@@ -315,8 +299,7 @@ private slots:
     void draggedPartlyOffTheScreenIsBroughtBackNextTime()
     {
         startViewer();
-        QVERIFY(m_session.drag(QPoint(228, 228), QPoint(28, 248)));
-        QTRY_VERIFY_WITH_TIMEOUT(geometry().left() < 0, 5000);
+        QVERIFY(m_session.dragUntil(QPoint(228, 228), QPoint(28, 248), [&] { return geometry().left() < 0; }));
         const QRect dropped = geometry();
         // Stored as it stands, off the screen.
         QTRY_COMPARE_WITH_TIMEOUT(projectValue(QStringLiteral("VYY")), QString::number(dropped.top() * 15), 5000);

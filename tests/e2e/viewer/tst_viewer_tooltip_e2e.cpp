@@ -3,6 +3,7 @@
 // 2nd its substitute holiday. Resting the pointer on a day shows a tooltip with the date, the
 // holiday's name and "今日", and a drag that starts on that day still moves the window.
 #include "temp_app_folder.h"
+#include "viewer_under_test.h"
 #include "x_session.h"
 
 #include "store/app_files.h"
@@ -13,6 +14,7 @@
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
+using kalmora::e2e::ViewerUnderTest;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
 
@@ -41,6 +43,7 @@ class TestViewerTooltipE2e : public QObject
 private:
     XSession m_session;
     std::unique_ptr<TempAppFolder> m_app;
+    ViewerUnderTest m_driver { m_session };
     QProcess *m_viewer = nullptr;
     quint64 m_window = 0;
     QPoint m_origin; // the calendar's origin on the screen
@@ -89,15 +92,15 @@ private slots:
         // runtime, which the sanitizer refuses unless told that the order is intended.
         QString asanOptions = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
         asanOptions += QLatin1String(asanOptions.isEmpty() ? "" : ":") + QLatin1String("verify_asan_link_order=0");
-        m_viewer = m_session.launch(QStringLiteral("/usr/bin/env"),
-            { QStringLiteral("ASAN_OPTIONS=") + asanOptions, QStringLiteral("LD_PRELOAD=") + FakeTimeLibrary(),
-                QStringLiteral("FAKETIME=@2023-01-01 12:00:00"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"),
-                m_app->programPath(QStringLiteral("KALMORAV")) },
-            m_app->path());
-        QVERIFY(m_viewer);
-        const std::optional<quint64> window = m_session.waitForViewableWindow(m_viewer->processId());
-        QVERIFY2(window, "the viewer's window did not appear");
-        m_window = *window;
+        QVERIFY2(
+            m_driver.start(QStringLiteral("/usr/bin/env"),
+                { QStringLiteral("ASAN_OPTIONS=") + asanOptions, QStringLiteral("LD_PRELOAD=") + FakeTimeLibrary(),
+                    QStringLiteral("FAKETIME=@2023-01-01 12:00:00"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"),
+                    m_app->programPath(QStringLiteral("KALMORAV")) },
+                m_app->path(), &error),
+            qPrintable(error));
+        m_viewer = m_driver.process();
+        m_window = m_driver.window();
         QTRY_COMPARE_WITH_TIMEOUT(m_session.windowGeometry(m_window).topLeft(), QPoint(100, 100), 5000);
         m_origin = QPoint(100 + projectValue(QStringLiteral("CXX")).toInt() / 15,
             100 + projectValue(QStringLiteral("CYY")).toInt() / 15);
@@ -126,7 +129,8 @@ private slots:
         QVERIFY2(overFirst.height() > overSecond.height() && overSecond.height() > overEighth.height(),
             qPrintable(
                 QStringLiteral("%1 %2 %3").arg(overFirst.height()).arg(overSecond.height()).arg(overEighth.height())));
-        // Away from the days no tooltip comes.
+        // Away from the days no tooltip comes. An absence has no event to wait for: the pointer rests
+        // there for twice the toolkit's tooltip delay (700 ms), the time a tooltip would take.
         m_session.mouseMove(m_origin + QPoint(-40, 120));
         QTest::qWait(1500);
         QCOMPARE(tooltip(), QRect());
@@ -137,8 +141,8 @@ private slots:
     {
         const QPoint first = m_origin + QPoint(4, 18);
         QVERIFY(!restAt(first).isEmpty());
-        QVERIFY(m_session.drag(first, first + QPoint(150, 80)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_session.windowGeometry(m_window).topLeft(), QPoint(250, 180), 5000);
+        QVERIFY(m_driver.dragWindow(first, QPoint(150, 80)));
+        QCOMPARE(m_session.windowGeometry(m_window).topLeft(), QPoint(250, 180));
         QTRY_COMPARE_WITH_TIMEOUT(projectValue(QStringLiteral("VYY")), QStringLiteral("2700"), 5000);
         QCOMPARE(projectValue(QStringLiteral("VXX")), QStringLiteral("3750"));
     }

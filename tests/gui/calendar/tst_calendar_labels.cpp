@@ -45,6 +45,7 @@ protected:
 struct Calendar {
     std::unique_ptr<Container> container;
     std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<ShownHolidays> holidays; // the rules
     std::unique_ptr<CalendarLabels> labels;
 };
 
@@ -54,7 +55,9 @@ Calendar MakeCalendar(CalendarHost host, QDate today)
     c.container = std::make_unique<Container>();
     c.container->resize(400, 320);
     c.clock = std::make_unique<FixedClock>(QDateTime(today, QTime(12, 0)));
-    c.labels = std::make_unique<CalendarLabels>(c.container.get(), host, *c.clock, kalmora::platform::TwipsPerPixel {});
+    c.holidays = std::make_unique<ShownHolidays>();
+    c.labels = std::make_unique<CalendarLabels>(
+        c.container.get(), host, *c.clock, *c.holidays, kalmora::platform::TwipsPerPixel {});
     c.labels->CreateCalendarLabels();
     return c;
 }
@@ -400,6 +403,22 @@ private slots:
                     continue; // an empty cell may land anywhere
                 QCOMPARE(Look(a[i]), Look(b[i]));
             }
+        }
+        // The grid the labels keep moves with them: each filled cell is its label, where it now is,
+        // with the date of its caption.
+        const MonthGrid &grid = moved.labels->monthGrid();
+        QCOMPARE(grid.monthKey, key);
+        const kalmora::platform::TwipsPerPixel tpp = moved.labels->twipsPerPixel();
+        for (int k = 0; k < kDaysPerSet; ++k) {
+            const QLabel *label = moved.labels->dayLabel(k);
+            QCOMPARE(grid.dates[k].isValid(), !label->text().isEmpty());
+            if (label->text().isEmpty())
+                continue;
+            QCOMPARE(grid.dates[k].toString(QStringLiteral("yyyy/MM/dd")), key + u'/' + label->text());
+            const TwipsRect &cell = grid.cells[k];
+            QCOMPARE(QRect(kalmora::platform::PixelsX(cell.left, tpp), kalmora::platform::PixelsY(cell.top, tpp),
+                         kalmora::platform::PixelsX(cell.width, tpp), kalmora::platform::PixelsY(cell.height, tpp)),
+                label->geometry());
         }
         // The boxes stay where the drawing put them.
         QCOMPARE(moved.labels->todayBox(1)->geometry(), boxBefore);

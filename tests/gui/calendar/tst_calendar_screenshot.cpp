@@ -70,7 +70,8 @@ private slots:
     {
         Picture window(Landscape(QSize(260, 200)));
         kalmora::platform::FixedClock clock(QDateTime(QDate(2004, 3, 31), QTime(9, 0)));
-        CalendarLabels labels(&window, CalendarHost::Viewer, clock, kalmora::platform::TwipsPerPixel {});
+        const ShownHolidays holidays;
+        CalendarLabels labels(&window, CalendarHost::Viewer, clock, holidays, kalmora::platform::TwipsPerPixel {});
         labels.CreateCalendarLabels();
         const CalendarColours colours; // white, blue, red, black
         labels.setColours(colours);

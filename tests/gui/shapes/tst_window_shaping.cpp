@@ -1,14 +1,14 @@
 // Sizing windows for a shape and cutting them to it, on real widgets (offscreen platform); and the
-// two failures, watched from outside in a helper process because they end the program.
+// two failures, reported to the caller after the message, with the window left as it was.
 
 #include "platform/units.h"
 #include "scripted_dialogs.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -38,7 +38,6 @@ class TestWindowShaping : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
 
     void sizeForShape_data();
     void sizeForShape();
@@ -49,16 +48,11 @@ private slots:
     void squareShowsPixelsTwoTo250();
     void outlineKeepsItsPixelsAtOtherDpi();
 
-    void failureEndsProgramAtOnce_data();
-    void failureEndsProgramAtOnce();
+    void failureIsShownAndReported_data();
+    void failureIsShownAndReported();
 
     void pictureOfAllShapes();
 };
-
-void TestWindowShaping::initTestCase()
-{
-    InitShapeRegions();
-}
 
 void TestWindowShaping::sizeForShape_data()
 {
@@ -102,7 +96,7 @@ void TestWindowShaping::switchingShapesAndBack()
     } steps[] = { { 0, { 3840, 3840 } }, { 5, { 2970, 2970 } }, { 0, { 3840, 3840 } } };
     for (const auto &step : steps) {
         SetShapeWindowSize(step.index, &window, kTpp96);
-        ApplyShapeRegion(step.index, &window, dialogs);
+        QVERIFY(ApplyShapeRegion(step.index, &window, dialogs));
         QCOMPARE(TwipsSize(window, kTpp96), step.twips);
         QCOMPARE(window.mask(), RegionOf(step.index));
     }
@@ -115,11 +109,11 @@ void TestWindowShaping::shapingTwiceIsShapingOnce()
     QWidget window(nullptr, Qt::FramelessWindowHint);
     ScriptedDialogs dialogs;
     SetShapeWindowSize(4, &window, kTpp96);
-    ApplyShapeRegion(4, &window, dialogs);
+    QVERIFY(ApplyShapeRegion(4, &window, dialogs));
     const QRegion once = window.mask();
     const QSize size = window.size();
     SetShapeWindowSize(4, &window, kTpp96);
-    ApplyShapeRegion(4, &window, dialogs);
+    QVERIFY(ApplyShapeRegion(4, &window, dialogs));
     QCOMPARE(window.mask(), once);
     QCOMPARE(window.size(), size);
     QCOMPARE(once, RegionOf(4));
@@ -131,7 +125,7 @@ void TestWindowShaping::newShapeReplacesOldMask()
     window.resize(256, 256);
     window.setMask(QRegion(0, 0, 20, 20));
     ScriptedDialogs dialogs;
-    ApplyShapeRegion(2, &window, dialogs);
+    QVERIFY(ApplyShapeRegion(2, &window, dialogs));
     QCOMPARE(window.mask(), RegionOf(2));
     QVERIFY(!window.mask().contains(QPoint(5, 5))); // the old mask's corner is gone, not added to
 }
@@ -141,7 +135,7 @@ void TestWindowShaping::squareShowsPixelsTwoTo250()
     QWidget window(nullptr, Qt::FramelessWindowHint);
     ScriptedDialogs dialogs;
     SetShapeWindowSize(3, &window, kTpp96);
-    ApplyShapeRegion(3, &window, dialogs);
+    QVERIFY(ApplyShapeRegion(3, &window, dialogs));
     QCOMPARE(window.size(), QSize(256, 256));
     const QRegion mask = window.mask();
     for (int v : { 2, 100, 250 }) {
@@ -163,12 +157,12 @@ void TestWindowShaping::outlineKeepsItsPixelsAtOtherDpi()
     QWidget window(nullptr, Qt::FramelessWindowHint);
     ScriptedDialogs dialogs;
     SetShapeWindowSize(7, &window, tpp120);
-    ApplyShapeRegion(7, &window, dialogs);
+    QVERIFY(ApplyShapeRegion(7, &window, dialogs));
     QCOMPARE(window.size(), QSize(245, 246)); // 2940 / 12 = 245, 2955 / 12 = 246.25
     QCOMPARE(window.mask(), RegionOf(7));
 }
 
-void TestWindowShaping::failureEndsProgramAtOnce_data()
+void TestWindowShaping::failureIsShownAndReported_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("message"); // empty: no failure
@@ -179,26 +173,43 @@ void TestWindowShaping::failureEndsProgramAtOnce_data()
     QTest::newRow("success, for contrast") << "ok" << QString();
 }
 
-void TestWindowShaping::failureEndsProgramAtOnce()
+void TestWindowShaping::failureIsShownAndReported()
 {
     QFETCH(QString, mode);
     QFETCH(QString, message);
-    QProcess helper;
-    helper.start(QStringLiteral(SHAPING_FAILURE_HELPER), { mode });
-    QVERIFY(helper.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(helper.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCoreApplication::setApplicationName(QStringLiteral("KALMORAV"));
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    SetShapeWindowSize(5, &window, kTpp96);
+    ScriptedDialogs setup;
+    QVERIFY(ApplyShapeRegion(5, &window, setup));
+    const QRegion before = window.mask();
+    ScriptedDialogs dialogs;
+    bool shaped = false;
+    if (mode == QLatin1String("ok")) {
+        shaped = ApplyShapeRegion(0, &window, dialogs);
+    } else if (mode == QLatin1String("index-10")) {
+        shaped = ApplyShapeRegion(10, &window, dialogs);
+    } else if (mode == QLatin1String("index-minus-1")) {
+        shaped = ApplyShapeRegion(-1, &window, dialogs);
+    } else if (mode == QLatin1String("bad-record")) {
+        ShapeRegion record = ShapeRegions()[1];
+        std::swap(record.rects[0], record.rects[1]); // bands out of order
+        shaped = ApplyShapeRecord(record, &window, dialogs);
+    } else if (mode == QLatin1String("no-window")) {
+        shaped = ApplyShapeRegion(0, nullptr, dialogs);
+    }
     if (message.isEmpty()) {
-        QCOMPARE(helper.exitCode(), 0);
-        QCOMPARE(lines,
-            QStringList({ QStringLiteral("after the call"), QStringLiteral("closing handler ran"),
-                QStringLiteral("quit handler ran") }));
+        QVERIFY(shaped);
+        QVERIFY(dialogs.calls().isEmpty());
+        QCOMPARE(window.mask(), RegionOf(0));
         return;
     }
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QVERIFY(helper.exitCode() != 0);
-    // The message, with its one OK button, is all that happens: nothing after the call, no
-    // closing handler.
-    QCOMPARE(lines, QStringList({ QStringLiteral("message: %1 | title: KALMORAV").arg(message) }));
+    // The message with its one OK button, then the caller hears of it; the window keeps its shape.
+    QVERIFY(!shaped);
+    QCOMPARE(dialogs.calls().size(), 1);
+    QCOMPARE(dialogs.calls()[0].text, message);
+    QCOMPARE(dialogs.calls()[0].title, QStringLiteral("KALMORAV"));
+    QCOMPARE(window.mask(), before);
 }
 
 void TestWindowShaping::pictureOfAllShapes()
@@ -211,7 +222,7 @@ void TestWindowShaping::pictureOfAllShapes()
     for (int i = 0; i < kShapeCount; ++i) {
         auto *window = new QWidget(nullptr, Qt::FramelessWindowHint);
         SetShapeWindowSize(i, window, kTpp96);
-        ApplyShapeRegion(i, window, dialogs);
+        QVERIFY(ApplyShapeRegion(i, window, dialogs));
         windows.append(window);
         width += window->width() + gap;
     }

@@ -3,7 +3,6 @@
 #include "viewer_fixture.h"
 
 #include "calendar/calendar_labels.h"
-#include "calendar/shown_holidays.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +46,7 @@ class TestDayTooltip : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        QToolTip::hideText();
-        calendar::InstallHolidayList({});
-    }
+    void cleanup() { QToolTip::hideText(); }
 
     void showsDateHolidayAndToday_data()
     {

@@ -29,7 +29,7 @@ const CalendarColours kColours { Bgr(10, 20, 30), Bgr(0, 0, 200), Bgr(200, 0, 0)
 
 DrawRequest Request(const QString &key, bool shadow = false, bool boxes = true, QDate today = QDate(2004, 7, 9))
 {
-    return DrawRequest { key, 1200, 1200, kColours, shadow, boxes, today, { 15, 15 } };
+    return DrawRequest { key, 1200, 1200, kColours, shadow, boxes, today, { 15, 15 }, ShownHolidays {} };
 }
 
 } // namespace
@@ -94,6 +94,47 @@ private slots:
         }
     }
 
+    // The grid the labels keep: the month, the date of every filled cell, each label's rectangle
+    // (its place, and its caption's size, not the "00" it was placed by).
+    void monthGrid()
+    {
+        const LabelSetDrawing drawing = DrawCalendar(Request(QStringLiteral("2004/05")), FixtureMeasure);
+        const MonthGrid &grid = drawing.grid;
+        QCOMPARE(grid.monthKey, QStringLiteral("2004/05"));
+        for (int k = 0; k < kDaysPerSet; ++k) {
+            const QDate expected = k >= 6 && k <= 36 ? QDate(2004, 5, k - 5) : QDate();
+            QCOMPARE(grid.dates[k], expected);
+            QCOMPARE(grid.cells[k].left, drawing.days[k].place.left);
+            QCOMPARE(grid.cells[k].top, drawing.days[k].place.top);
+            QCOMPARE(grid.cells[k].width, expected.isValid() ? 240.0 : 0.0);
+        }
+        for (const QDate &date : DrawCalendar(Request(QStringLiteral("2004/13")), FixtureMeasure).grid.dates)
+            QVERIFY(!date.isValid());
+    }
+
+    // The holidays come with the request: a list for 2004 that makes Monday 10 May a holiday and
+    // leaves out 5 May draws exactly those two days differently.
+    void holidaysFromTheRequest()
+    {
+        DrawRequest request = Request(QStringLiteral("2004/05"));
+        request.holidays = ShownHolidays(HolidayList::Parse(
+            u"日付,名称\n2004/1/1,元日\n2004/5/3,憲法記念日\n2004/5/4,国民の休日\n2004/5/10,記念日\n", nullptr));
+        const LabelSetDrawing listed = DrawCalendar(request, FixtureMeasure);
+        const LabelSetDrawing rules = DrawCalendar(Request(QStringLiteral("2004/05")), FixtureMeasure);
+        for (int k = 6; k <= 36; ++k) {
+            const int day = k - 5;
+            if (day == 5) {
+                QCOMPARE(rules.days[k].colour, kColours.CNI);
+                QCOMPARE(listed.days[k].colour, kColours.CHE);
+            } else if (day == 10) {
+                QCOMPARE(rules.days[k].colour, kColours.CHE);
+                QCOMPARE(listed.days[k].colour, kColours.CNI);
+            } else {
+                QCOMPARE(listed.days[k].colour, rules.days[k].colour);
+            }
+        }
+    }
+
     void headerColours()
     {
         const LabelSetDrawing colourPass = DrawCalendar(Request(QStringLiteral("2004/05")), FixtureMeasure);
@@ -113,8 +154,8 @@ private slots:
 
     void shadowPassOnePixelRightAndDown()
     {
-        const auto passes = ShowCalendar(
-            QStringLiteral("2004/07"), 1200, 1200, kColours, true, QDate(2004, 7, 9), { 15, 12 }, FixtureMeasure);
+        const auto passes = ShowCalendar(QStringLiteral("2004/07"), 1200, 1200, kColours, true, QDate(2004, 7, 9),
+            { 15, 12 }, ShownHolidays {}, FixtureMeasure);
         QCOMPARE(passes[1].title.place, (TwipsPoint { 1215, 762 }));
         QCOMPARE(passes[1].days[12].place.left - passes[0].days[12].place.left, 15.0);
         QCOMPARE(passes[1].days[12].place.top - passes[0].days[12].place.top, 12.0);
@@ -157,7 +198,9 @@ private slots:
     {
         const CalendarColours swatches { Bgr(1, 1, 1), Bgr(2, 2, 2), Bgr(3, 3, 3), Bgr(4, 4, 4) };
         // March 2004 starts on Monday: 20 March (Saturday, equinox) is cell 20, 21 March cell 21.
-        const LabelSetColours colourSet = RecolourCalendar(QStringLiteral("2004/03"), false, swatches);
+        const ShownHolidays rules;
+        const MonthGrid march = DrawCalendar(Request(QStringLiteral("2004/03")), FixtureMeasure).grid;
+        const LabelSetColours colourSet = RecolourCalendar(march, false, swatches, rules);
         QCOMPARE(colourSet.title, swatches.CHE);
         const std::uint32_t headers[]
             = { swatches.CNI, swatches.CHE, swatches.CHE, swatches.CHE, swatches.CHE, swatches.CHE, swatches.CDO };
@@ -171,9 +214,12 @@ private slots:
         QVERIFY(!colourSet.days[32]);
 
         // 4 May 2004 (Tuesday, cell 9 of May) is a holiday on a weekday.
-        QCOMPARE(RecolourCalendar(QStringLiteral("2004/05"), false, swatches).days[9], swatches.CNI);
+        QCOMPARE(RecolourCalendar(
+                     DrawCalendar(Request(QStringLiteral("2004/05")), FixtureMeasure).grid, false, swatches, rules)
+                     .days[9],
+            swatches.CNI);
 
-        const LabelSetColours shadowSet = RecolourCalendar(QStringLiteral("2004/03"), true, swatches);
+        const LabelSetColours shadowSet = RecolourCalendar(march, true, swatches, rules);
         QCOMPARE(shadowSet.title, swatches.CBG);
         for (std::uint32_t header : shadowSet.weekdays)
             QCOMPARE(header, swatches.CBG);

@@ -49,12 +49,12 @@ QByteArray ShiftJis(const QString &text)
 
 // Every day of 2023-2025 is shown as the rules say, except the days in `changed` (date -> name,
 // empty name: no holiday).
-void CompareWithRules(const QHash<QDate, QString> &changed)
+void CompareWithRules(const ShownHolidays &shownHolidays, const QHash<QDate, QString> &changed)
 {
     for (QDate date(2023, 1, 1); date.year() <= 2025; date = date.addDays(1)) {
         const QString expected = changed.contains(date) ? changed.value(date) : HolidayName(date, true);
-        const QString shown = ShownHolidayName(date, true);
-        if (shown != expected || IsShownHoliday(date, true) == expected.isEmpty())
+        const QString shown = shownHolidays.name(date, true);
+        if (shown != expected || shownHolidays.isHoliday(date, true) == expected.isEmpty())
             QFAIL(qPrintable(
                 QStringLiteral("%1: shown '%2', expected '%3'").arg(date.toString(Qt::ISODate), shown, expected)));
     }
@@ -67,12 +67,13 @@ class TestHolidayFile : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+    ShownHolidays m_shown;
     QString filePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("holidays.csv")); }
 
 private slots:
     void cleanup()
     {
-        InstallHolidayList({});
+        m_shown = {};
         QFile::remove(filePath());
         QDir(filePath()).removeRecursively();
     }
@@ -96,13 +97,14 @@ private slots:
             = kHeader + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         QVERIFY(WriteFile(filePath(), shiftJis ? ShiftJis(text) : "\xEF\xBB\xBF" + text.toUtf8()));
 
-        LoadHolidayFile(m_dir.path());
-        CompareWithRules({ { QDate(2024, 7, 15), QString() }, { QDate(2024, 11, 3), QStringLiteral("文化の日（改）") },
-            { QDate(2024, 6, 3), QStringLiteral("創立記念日") } });
+        m_shown = ShownHolidays::FromAppFolder(m_dir.path());
+        CompareWithRules(m_shown,
+            { { QDate(2024, 7, 15), QString() }, { QDate(2024, 11, 3), QStringLiteral("文化の日（改）") },
+                { QDate(2024, 6, 3), QStringLiteral("創立記念日") } });
         // The drawing follows: Monday 3 June in the holiday colour, Monday 15 July not.
         const CalendarColours colours;
-        QCOMPARE(DayColour(QStringLiteral("2024/06"), QStringLiteral("03"), false, colours), colours.CNI);
-        QCOMPARE(DayColour(QStringLiteral("2024/07"), QStringLiteral("15"), false, colours), colours.CHE);
+        QCOMPARE(DayColour(QDate(2024, 6, 3), false, colours, m_shown), colours.CNI);
+        QCOMPARE(DayColour(QDate(2024, 7, 15), false, colours, m_shown), colours.CHE);
     }
 
     // A UTF-8 list with one line added in a Windows editor (Shift_JIS), and one line ending inside
@@ -114,12 +116,12 @@ private slots:
             + ShiftJis(QStringLiteral("記")).left(1) + "\r\n" + ShiftJis(QStringLiteral("2024/6/3,創立記念日"))
             + "\r\n2024/7/15,海の日\n2024/11/3,文化の日\n";
         QVERIFY(WriteFile(filePath(), bytes));
-        LoadHolidayFile(m_dir.path());
-        QCOMPARE(ShownHolidayName(QDate(2024, 1, 1), true), QStringLiteral("元日"));
-        QCOMPARE(ShownHolidayName(QDate(2024, 6, 3), true), QStringLiteral("創立記念日"));
-        QVERIFY(ShownHolidayName(QDate(2024, 6, 4), true).startsWith(u'x'));
-        QCOMPARE(ShownHolidayName(QDate(2024, 7, 15), true), QStringLiteral("海の日"));
-        QCOMPARE(ShownHolidayName(QDate(2024, 11, 3), true), QStringLiteral("文化の日"));
+        m_shown = ShownHolidays::FromAppFolder(m_dir.path());
+        QCOMPARE(m_shown.name(QDate(2024, 1, 1), true), QStringLiteral("元日"));
+        QCOMPARE(m_shown.name(QDate(2024, 6, 3), true), QStringLiteral("創立記念日"));
+        QVERIFY(m_shown.name(QDate(2024, 6, 4), true).startsWith(u'x'));
+        QCOMPARE(m_shown.name(QDate(2024, 7, 15), true), QStringLiteral("海の日"));
+        QCOMPARE(m_shown.name(QDate(2024, 11, 3), true), QStringLiteral("文化の日"));
     }
 
     // The government's list calls substitute days and days between holidays both "休日".
@@ -128,12 +130,12 @@ private slots:
         const QString text = kHeader
             + QStringLiteral("\n2019/4/29,昭和の日\n2019/4/30,休日\n2019/5/1,休日（祝日扱い）\n"
                              "2019/5/5,こどもの日\n2019/5/6,休日\n2019/11/4,振替休日\n");
-        InstallHolidayList(HolidayList::Parse(text, nullptr));
-        QCOMPARE(ShownHolidayName(QDate(2019, 4, 30), false), QStringLiteral("休日"));
-        QCOMPARE(ShownHolidayName(QDate(2019, 5, 6), true), QStringLiteral("休日"));
-        QVERIFY(!IsShownHoliday(QDate(2019, 5, 6), false));
-        QVERIFY(!IsShownHoliday(QDate(2019, 11, 4), false));
-        QVERIFY(IsShownHoliday(QDate(2019, 11, 4), true));
+        m_shown = ShownHolidays(HolidayList::Parse(text, nullptr));
+        QCOMPARE(m_shown.name(QDate(2019, 4, 30), false), QStringLiteral("休日"));
+        QCOMPARE(m_shown.name(QDate(2019, 5, 6), true), QStringLiteral("休日"));
+        QVERIFY(!m_shown.isHoliday(QDate(2019, 5, 6), false));
+        QVERIFY(!m_shown.isHoliday(QDate(2019, 11, 4), false));
+        QVERIFY(m_shown.isHoliday(QDate(2019, 11, 4), true));
     }
 
     // Lines that do not parse are skipped, each with a logged warning; the others count.
@@ -154,11 +156,11 @@ private slots:
         QVERIFY(WriteFile(filePath(), text.toUtf8()));
         for (int line : { 3, 4, 5, 6, 7, 8, 9 })
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("line %1: .*skipped").arg(line)));
-        LoadHolidayFile(m_dir.path());
+        m_shown = ShownHolidays::FromAppFolder(m_dir.path());
         QStringList shown;
         for (QDate date(2024, 1, 1); date.year() == 2024; date = date.addDays(1)) {
-            if (IsShownHoliday(date, true))
-                shown << date.toString(QStringLiteral("M/d=")) + ShownHolidayName(date, true);
+            if (m_shown.isHoliday(date, true))
+                shown << date.toString(QStringLiteral("M/d=")) + m_shown.name(date, true);
         }
         QCOMPARE(shown, QStringList({ "1/1=元日", "2/11=建国記念の日", "5/5=こどもの日" }));
     }
@@ -167,8 +169,8 @@ private slots:
     void absentFileIsQuiet()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        LoadHolidayFile(m_dir.path());
-        CompareWithRules({});
+        m_shown = ShownHolidays::FromAppFolder(m_dir.path());
+        CompareWithRules(m_shown, {});
     }
 
     // Files that are no usable list leave every day as the rules say, quickly and without blocking.
@@ -206,8 +208,8 @@ private slots:
             if (QFile(filePath()).open(QIODevice::ReadOnly))
                 QSKIP("the file stays readable (running as root)");
         }
-        LoadHolidayFile(m_dir.path());
-        CompareWithRules({});
+        m_shown = ShownHolidays::FromAppFolder(m_dir.path());
+        CompareWithRules(m_shown, {});
     }
 };
 

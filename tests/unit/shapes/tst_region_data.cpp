@@ -110,7 +110,6 @@ void TestRegionData::refused()
 
 void TestRegionData::tableRecordsPass()
 {
-    InitShapeRegions();
     for (int i = 0; i < kShapeCount; ++i) {
         QString error;
         QVERIFY2(CheckRegionData(ShapeRegions()[i], &error), qPrintable(QStringLiteral("%1: %2").arg(i).arg(error)));

@@ -1,4 +1,4 @@
-// The ten shape records as InitShapeRegions leaves them: header fields, banded order, extents,
+// The ten shape records as the table holds them: header fields, banded order, extents,
 // window room, and the named points and bands each outline has to keep.
 
 #include "shapes/shape_region.h"
@@ -92,7 +92,7 @@ class TestShapeTables : public QObject
     Q_OBJECT
 
 private slots:
-    void tableIsZeroUntilFilled();
+    void tableIsCompleteFromTheFirstCall();
 
     void everyShape_data();
     void everyShape();
@@ -118,16 +118,14 @@ private slots:
     void windowSizes();
 };
 
-void TestShapeTables::tableIsZeroUntilFilled()
+void TestShapeTables::tableIsCompleteFromTheFirstCall()
 {
-    // Runs first, before anything has filled the table.
+    // Runs first: nothing has asked for the table before, and no start-up step is needed.
     for (const ShapeRegion &record : ShapeRegions()) {
-        QCOMPARE(record.rdh.dwSize, 0);
-        QCOMPARE(record.rdh.nCount, 0);
-        QCOMPARE(record.rects[0].right, 0);
+        QCOMPARE(record.rdh.dwSize, 32);
+        QVERIFY(record.rdh.nCount > 0);
+        QVERIFY(record.rects[0].right > 0);
     }
-    InitShapeRegions();
-    QCOMPARE(Record(0).rdh.dwSize, 32);
 }
 
 void TestShapeTables::everyShape_data()

@@ -77,7 +77,6 @@ private slots:
 
     void refusedRegionDataNamesTheRule()
     {
-        shapes::InitShapeRegions();
         shapes::ShapeRegion record = shapes::ShapeRegions()[0];
         record.rdh.nCount = 0;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^region data refused: .+")));
