@@ -487,10 +487,9 @@ void Form1::mousePressEvent(QMouseEvent *event)
         m_menu->mpop()->exec(event->globalPosition().toPoint());
         return;
     }
-    if (event->button() == Qt::MiddleButton) {
+    // A middle press brings back this month, and stores the place as any press does.
+    if (event->button() == Qt::MiddleButton)
         ShowThisMonth();
-        return;
-    }
     if (m_menu->mFIX()->isChecked())
         return;
     // From here on the window is the user's: a placement of ours still settling is over.

@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace kalmora::platform
@@ -87,6 +88,19 @@ void QtDialogs::message(QWidget *parent, const QString &text, const QString &tit
             1, grid->columnCount());
     }
     box.exec();
+}
+
+bool QtDialogs::ask(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, title, WithBreaksInLongWords(text), QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    no->setObjectName(QStringLiteral("no"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtDialogs::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)

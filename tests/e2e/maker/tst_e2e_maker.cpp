@@ -1,7 +1,8 @@
 // The maker on a real X server with a real window manager, driven only through its user interface:
 // where its windows open, the preview cut to the shape, and a calendar made from a photo (open
-// dialog, a drag on the image, the shape list, the create button, the name typed), which the viewer
-// then shows; and a photo named on the command line.
+// dialog, a drag on the image, the shape list, the create button, the name typed), which a viewer
+// running all the while lists at once; a photo named on the command line; and "はい" to showing the
+// new calendar now, with a viewer running and without.
 
 #include "store/app_files.h"
 #include "store/project_settings.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 #include <QtEndian>
+
+#include <csignal>
 
 using namespace kalmora;
 using kalmora::e2e::TempAppFolder;
@@ -89,6 +92,27 @@ std::optional<quint64> ViewableWindowNamed(const XSession &session, qint64 pid, 
     return std::nullopt;
 }
 
+// The viewable windows of every viewer in the session (whoever started it).
+std::vector<quint64> ViewerWindows(const XSession &session)
+{
+    QString out;
+    session.xdotool({ "search", "--name", QStringLiteral("^かるもら～表示$") }, &out);
+    std::vector<quint64> windows;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const quint64 id = line.trimmed().toULongLong();
+        if (id && session.isViewable(id))
+            windows.push_back(id);
+    }
+    return windows;
+}
+
+qint64 WindowPid(const XSession &session, quint64 window)
+{
+    QString out;
+    session.xdotool({ "getwindowpid", QString::number(window) }, &out);
+    return out.trimmed().toLongLong();
+}
+
 } // namespace
 
 class TestE2eMaker : public QObject
@@ -99,6 +123,8 @@ private slots:
     void windowsOpenBesideEachOtherWithShapedPreview();
     void calendarFromPhotoToDesktop();
     void photoNamedOnTheCommandLine();
+    void showTheNewCalendarNow_data();
+    void showTheNewCalendarNow();
 
 private:
     bool startSession(XSession &session, TempAppFolder &folder);
@@ -168,6 +194,13 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     XSession session;
     TempAppFolder folder;
     QVERIFY(startSession(session, folder));
+    if (!QFile::exists(folder.programPath("KALMORAV")))
+        QSKIP("the viewer is not built");
+    // A viewer on its default calendar runs while the calendar is made.
+    QProcess *viewer = session.launch(folder.programPath("KALMORAV"), {}, folder.path());
+    QVERIFY(viewer);
+    const std::optional<quint64> calendarWindow = session.waitForViewableWindow(viewer->processId());
+    QVERIFY(calendarWindow);
 
     // An 800 x 600 photo: red top-left quarter, the rest other colours.
     QImage photo(800, 600, QImage::Format_RGB32);
@@ -245,14 +278,17 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QVERIFY(session.type(QStringLiteral("star-calendar")));
     QVERIFY(session.key("Return"));
     QVERIFY(WaitUntil([&] { return ViewableWindowNamed(session, maker->processId(), "KALMORAM").has_value(); }));
-    // OK on the message (Enter, once the box has the focus).
+    // OK on the message, then "いいえ" to showing the calendar now (Escape, once each box has the
+    // focus, does both).
     const auto messageShown = [&] { return ViewableWindowNamed(session, maker->processId(), "KALMORAM").has_value(); };
-    for (int attempt = 0; attempt < 5 && messageShown(); ++attempt) {
+    for (int attempt = 0; attempt < 8 && messageShown(); ++attempt) {
         QThread::msleep(300);
-        QVERIFY(session.key("Return"));
+        QVERIFY(session.key("Escape"));
         WaitUntil([&] { return !messageShown(); }, 1500);
     }
     QVERIFY(!messageShown());
+    // No viewer was started: the running one is the only one.
+    QCOMPARE(ViewerWindows(session), std::vector<quint64> { *calendarWindow });
 
     const QString name = QStringLiteral("star-calendar");
     QVERIFY2(WaitUntil([&] { return store::ListProjectNames(folder.path()).contains(name); }),
@@ -291,15 +327,8 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QCOMPARE(store::ReadIni(folder.path(), "Location", "SLeft"), QStringLiteral("0"));
     QVERIFY(!store::ReadIni(folder.path(), "Location", "MLeft").isEmpty());
 
-    // The viewer starts on its default calendar and lists the new one in its favourites menu
+    // The viewer that ran all the while lists the new calendar in its favourites menu at once
     // (first, by name); chosen there, it shows it cut to the star with the month on it.
-    if (!QFile::exists(folder.programPath("KALMORAV")))
-        QSKIP("the viewer is not built");
-    QProcess *viewer = session.launch(folder.programPath("KALMORAV"), {}, folder.path());
-    QVERIFY(viewer);
-    const std::optional<quint64> calendarWindow = session.waitForViewableWindow(viewer->processId());
-    QVERIFY(calendarWindow);
-    QThread::msleep(500);
     const QRect first = session.windowGeometry(*calendarWindow);
     QVERIFY(session.mouseMove(first.center()));
     QVERIFY(session.click(3));
@@ -363,6 +392,85 @@ void TestE2eMaker::photoNamedOnTheCommandLine()
     }),
         "the photo is not shown");
     QCOMPARE(store::ReadIni(folder.path(), "Dir", "IN"), folder.filePath("photos") + QLatin1Char('/'));
+}
+
+void TestE2eMaker::showTheNewCalendarNow_data()
+{
+    QTest::addColumn<bool>("viewerRuns");
+    QTest::newRow("no viewer runs") << false;
+    QTest::newRow("a viewer runs") << true;
+}
+
+// "はい" after the registration: a viewer running on the folder switches to the new calendar; where
+// none runs, one starts on it. Either way one calendar is on the desktop, the new one.
+void TestE2eMaker::showTheNewCalendarNow()
+{
+    QFETCH(bool, viewerRuns);
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    if (!QFile::exists(folder.programPath("KALMORAV")))
+        QSKIP("the viewer is not built");
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(220, 30, 30));
+    QDir().mkpath(folder.filePath("photos"));
+    QVERIFY(photo.save(folder.filePath("photos/photo.jpg"), "JPEG", 95));
+
+    std::optional<quint64> running;
+    if (viewerRuns) {
+        QProcess *viewer = session.launch(folder.programPath("KALMORAV"), {}, folder.path());
+        QVERIFY(viewer);
+        running = session.waitForViewableWindow(viewer->processId());
+        QVERIFY(running);
+    }
+
+    QProcess *maker
+        = session.launch(folder.programPath("KALMORAM"), { QStringLiteral("photos/photo.jpg") }, folder.path());
+    QVERIFY(maker);
+    const auto windows = FindMakerWindows(session, maker->processId());
+    QVERIFY2(windows, "the maker's two windows did not appear");
+    QVERIFY2(WaitUntil([&] { return WindowName(session, windows->main) == folder.filePath("photos/photo.jpg"); }),
+        "the photo was not opened");
+    QVERIFY(session.mouseMove(windows->dialogRect.topLeft() + kCreateButton));
+    QVERIFY(session.click(1));
+    QVERIFY(WaitUntil(
+        [&] { return ViewableWindowNamed(session, maker->processId(), QStringLiteral("かるもら～")).has_value(); }));
+    QThread::msleep(300);
+    QVERIFY(session.key("ctrl+a"));
+    QVERIFY(session.type(QStringLiteral("now-calendar")));
+    QVERIFY(session.key("Return"));
+    // Enter on the message (OK), then on the question ("はい", its default button).
+    const auto boxShown = [&] { return ViewableWindowNamed(session, maker->processId(), "KALMORAM").has_value(); };
+    const QString name = QStringLiteral("now-calendar");
+    for (int attempt = 0; attempt < 8 && store::ReadIni(folder.path(), "Settings", "LastName") != name; ++attempt) {
+        if (!WaitUntil(boxShown, 3000))
+            continue;
+        QThread::msleep(300);
+        QVERIFY(session.key("Return"));
+        WaitUntil([&] { return !boxShown(); }, 1500);
+    }
+    QVERIFY2(WaitUntil([&] { return store::ReadIni(folder.path(), "Settings", "LastName") == name; }),
+        "the new calendar was not shown");
+
+    // One calendar on the desktop, the new one: the heart at the top-left of the screen, in red.
+    std::vector<quint64> shown;
+    QVERIFY2(WaitUntil([&] {
+        shown = ViewerWindows(session);
+        return shown.size() == 1
+            && Near(session.screenshot().pixelColor(session.windowGeometry(shown[0]).topLeft() + QPoint(40, 60)),
+                QColor(220, 30, 30));
+    }),
+        qPrintable(QStringLiteral("%1 viewer windows").arg(shown.size())));
+    if (viewerRuns)
+        QCOMPARE(shown[0], *running);
+    QCOMPARE(session.windowGeometry(shown[0]).size(), QSize(256, 256));
+    if (!viewerRuns) {
+        // Started by the maker, not by this test: ended here.
+        const qint64 pid = WindowPid(session, shown[0]);
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(WaitUntil([&] { return ViewerWindows(session).empty(); }));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2eMaker)

@@ -27,6 +27,7 @@ public:
     {
         Say(QStringLiteral("message: %1 | title: %2").arg(text, title));
     }
+    bool ask(QWidget *, const QString &, const QString &) override { return false; }
     QString input(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(QWidget *, const QString &, const QStringList &, const QString &) override { return {}; }
     std::int64_t chooseColour(QWidget *, std::uint32_t) override { return -1; }
