@@ -431,10 +431,22 @@ void TestE2eMaker::showTheNewCalendarNow()
     QVERIFY2(windows, "the maker's two windows did not appear");
     QVERIFY2(WaitUntil([&] { return WindowName(session, windows->main) == folder.filePath("photos/photo.jpg"); }),
         "the photo was not opened");
+    // A rectangle marked on the photo enables the create button.
+    const QPoint viewport = windows->mainRect.topLeft() + QPoint(0, windows->mainRect.height() - 277);
+    QVERIFY(WaitUntil(
+        [&] { return Near(session.screenshot().pixelColor(viewport + QPoint(100, 100)), QColor(220, 30, 30)); }));
+    QVERIFY(session.drag(viewport + QPoint(40, 20), viewport + QPoint(296, 276)));
     QVERIFY(session.mouseMove(windows->dialogRect.topLeft() + kCreateButton));
     QVERIFY(session.click(1));
-    QVERIFY(WaitUntil(
-        [&] { return ViewableWindowNamed(session, maker->processId(), QStringLiteral("かるもら～")).has_value(); }));
+    QVERIFY2(WaitUntil([&] {
+        for (quint64 w : session.searchWindows(maker->processId())) {
+            if (session.isViewable(w) && session.windowGeometry(w).height() < 200
+                && WindowName(session, w) == QStringLiteral("かるもら～"))
+                return true;
+        }
+        return false;
+    }),
+        "the name was not asked for");
     QThread::msleep(300);
     QVERIFY(session.key("ctrl+a"));
     QVERIFY(session.type(QStringLiteral("now-calendar")));
@@ -450,7 +462,9 @@ void TestE2eMaker::showTheNewCalendarNow()
         WaitUntil([&] { return !boxShown(); }, 1500);
     }
     QVERIFY2(WaitUntil([&] { return store::ReadIni(folder.path(), "Settings", "LastName") == name; }),
-        "the new calendar was not shown");
+        qPrintable(QStringLiteral("not shown; projects: %1, LastName: %2")
+                       .arg(store::ListProjectNames(folder.path()).join(QLatin1Char('|')),
+                           store::ReadIni(folder.path(), "Settings", "LastName"))));
 
     // One calendar on the desktop, the new one: the heart at the top-left of the screen, in red.
     std::vector<quint64> shown;

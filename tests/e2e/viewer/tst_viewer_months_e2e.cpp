@@ -24,8 +24,8 @@ namespace
 
 const QString kFebruary = QStringLiteral("二月");
 const QColor kFebruaryColour(20, 60, 200);
-// The February project: "丸(小)" (198 x 198 pixels) at 300, 200 pixels, the calendar low on it.
-const QRect kFebruaryWindow(300, 200, 198, 198);
+// The February project: "丸(小)" (a window of 196 x 197 pixels) at 300, 200 pixels, the calendar low on it.
+const QRect kFebruaryWindow(300, 200, 196, 197);
 
 // The library that makes a program see a given wall-clock time (its timers keep the real clock).
 QString FakeTimeLibrary()
