@@ -36,7 +36,10 @@ QString ProjectForMonth(const QString &appDir, int month, const QString &shown)
     const QString assigned = MonthProject(appDir, month);
     if (assigned.isEmpty())
         return shown;
-    if (!store::IsProjectName(assigned) || !QFileInfo(store::ExistingProjectFilePath(appDir, assigned)).isFile()) {
+    // A project without its file or its picture would bring a message box up at midnight, with
+    // nobody there to close it: such a month keeps the project shown, and the log says why.
+    if (!store::IsProjectName(assigned) || !QFileInfo(store::ExistingProjectFilePath(appDir, assigned)).isFile()
+        || !QFileInfo(store::PictureFilePath(appDir, assigned)).isFile()) {
         qCWarning(lcViewer, "the project of month %d, %s, is not there: %s stays", month, qPrintable(assigned),
             qPrintable(shown));
         return shown;

@@ -19,7 +19,8 @@ QString MonthProject(const QString &appDir, int month);
 bool SetMonthProject(const QString &appDir, int month, const QString &name);
 
 // What the viewer shows at the start of `month`: the month's project when one is assigned and its
-// project file is there, else `shown`. A month whose project is missing logs the fact and keeps `shown`.
+// project file and picture are there, else `shown`. A month whose project is missing logs the fact
+// and keeps `shown`.
 QString ProjectForMonth(const QString &appDir, int month, const QString &shown);
 
 } // namespace kalmora::viewer

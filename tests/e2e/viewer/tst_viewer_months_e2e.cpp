@@ -85,6 +85,7 @@ private:
     std::unique_ptr<TempAppFolder> m_app;
     QProcess *m_viewer = nullptr;
     quint64 m_window = 0;
+    QImage m_beforeMidnight;
 
     QImage windowShot() const { return m_session.screenshot().copy(m_session.windowGeometry(m_window)); }
 
@@ -136,6 +137,7 @@ private slots:
     void theNewMonthBringsItsProject()
     {
         QTRY_COMPARE_WITH_TIMEOUT(m_session.windowGeometry(m_window), QRect(40, 40, 256, 256), 5000);
+        m_beforeMidnight = m_session.screenshot();
         QVERIFY2(WaitUntil([&] { return m_session.windowGeometry(m_window) == kFebruaryWindow; }, 20000),
             "February's project did not come at midnight");
         QImage shot;
@@ -143,8 +145,13 @@ private slots:
             shot = m_session.screenshot();
             return Near(shot.pixelColor(kFebruaryWindow.topLeft() + QPoint(99, 30)), kFebruaryColour);
         }));
-        // Outside the circle the white root window shows through.
-        QCOMPARE(shot.pixelColor(kFebruaryWindow.topLeft() + QPoint(3, 3)), QColor(Qt::white));
+        // The picture is cut to the circle: its corner is not drawn. What shows there is what lay
+        // there before midnight, the desktop; fvwm3 (its default configuration) frames even a window
+        // that asks for none, and its frame shows there instead.
+        const QPoint corner = kFebruaryWindow.topLeft() + QPoint(3, 3);
+        QVERIFY(!Near(shot.pixelColor(corner), kFebruaryColour));
+        if (m_session.windowManager() != QLatin1String("fvwm3"))
+            QCOMPARE(shot.pixelColor(corner), m_beforeMidnight.pixelColor(corner));
         QCOMPARE(store::ReadIni(m_app->path(), "Settings", "LastName"), kFebruary);
         // Only the shown project's name changed in the settings file.
         QByteArray expected = IniBefore(QStringLiteral("Month2=") + kFebruary);

@@ -186,6 +186,7 @@ private slots:
         QTest::newRow("assigned") << QStringLiteral("green") << QStringLiteral("green");
         QTest::newRow("none") << QString() << QStringLiteral("red");
         QTest::newRow("project gone") << QStringLiteral("gone") << QStringLiteral("red");
+        QTest::newRow("picture gone") << QStringLiteral("nopicture") << QStringLiteral("red");
         QTest::newRow("no project name") << QStringLiteral("../green") << QStringLiteral("red");
     }
     void startUpShowsTheMonthsProject()
@@ -195,6 +196,7 @@ private slots:
         ViewerFolder folder;
         folder.addProject(QStringLiteral("red"), Project(0, 0, 0, 1500, 1500), Qt::darkRed);
         folder.addProject(QStringLiteral("green"), Project(5, 0, 0, 3000, 4500), Qt::darkGreen, QSize(198, 198));
+        folder.addProject(QStringLiteral("nopicture"), Project(0, 0, 0, 0, 0), QColor());
         folder.writeIni(QStringLiteral("LastName"), QStringLiteral("red"));
         QVERIFY(store::WriteIni(folder.path(), QStringLiteral("MonthProjects"), QStringLiteral("Month3"), march));
         QVERIFY(viewer::SetMonthProject(folder.path(), 4, QStringLiteral("red")));
@@ -203,7 +205,7 @@ private slots:
         QCOMPARE(viewer->form->pos(), shown == QLatin1String("green") ? QPoint(200, 300) : QPoint(100, 100));
         QCOMPARE(folder.ini(QStringLiteral("LastName")), shown);
         QCOMPARE(viewer->dialogs.messages(), QStringList());
-        QVERIFY(viewer->form->menu()->mName(shown == QLatin1String("green") ? 0 : 1)->isChecked());
+        QVERIFY(viewer->form->menu()->mName(shown == QLatin1String("green") ? 0 : 2)->isChecked());
     }
 
     // At midnight into a month with a project, that project is shown with its picture, shape, place
