@@ -19,6 +19,7 @@
 #include "maker_context.h"
 #include "maker_state.h"
 #include "selection_geometry.h"
+#include "viewer_start.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -95,8 +96,10 @@ public:
     void MoveSelectionBy(int dxPixels, int dyPixels);
     void setSelectionColour(std::uint32_t bgr);
 
-    // Project creation.
+    // Project creation. After "作成完了しました" the user is asked whether the new calendar is to be
+    // shown now; "はい" starts the viewer on it through `starter` (tests pass their own).
     void CreateCalendarProject();
+    void SetViewerStarter(ProgramStarter starter);
 
     void ShowVersionDialog();
     void CloseVersionDialog();
@@ -122,6 +125,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    ProgramStarter m_startViewer = StartDetached;
     void BuildControls();
     void BuildMenus();
     void Form_Load();

@@ -60,6 +60,17 @@ void frmMain::CreateCalendarProject()
         return;
     }
     m_context.dialogs.message(owner, texts::kCreated, texts::kProgramName);
+    if (!m_context.dialogs.ask(owner, texts::kShowNow, texts::kProgramName))
+        return;
+    const QString viewer = ViewerProgramPath();
+    if (!m_startViewer(viewer, ViewerArgumentsFor(name)))
+        m_context.dialogs.message(
+            owner, texts::kViewerNotStarted.arg(QDir::toNativeSeparators(viewer)), texts::kProgramName);
+}
+
+void frmMain::SetViewerStarter(ProgramStarter starter)
+{
+    m_startViewer = std::move(starter);
 }
 
 } // namespace kalmora::maker

@@ -64,6 +64,9 @@ inline const QStringList kFrameSizeItems = { QStringLiteral("フリー"), QStrin
 // Project creation.
 inline const QString kNamePrompt = QStringLiteral("登録名を入力してください");
 inline const QString kCreated = QStringLiteral("作成完了しました。");
+inline const QString kShowNow = QStringLiteral("このカレンダーを今すぐデスクトップに表示しますか？");
+// %1: the viewer program that could not be started.
+inline const QString kViewerNotStarted = QStringLiteral("カレンダーを表示するプログラムを起動できませんでした。\n%1");
 inline const QString kNameReserved = QStringLiteral("「.」と「..」は登録名に使えません。");
 // The backslash is named in words: Japanese fonts draw it as the yen sign (and the yen key types it).
 inline const QString kNameBadCharacter = QStringLiteral("登録名に使えない文字が含まれています: %1\n"

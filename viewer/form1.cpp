@@ -22,6 +22,7 @@
 #include "viewer/day_change_notifier.h"
 #include "viewer/day_tooltip.h"
 #include "viewer/frm_menu.h"
+#include "viewer/month_projects.h"
 #include "viewer/viewer_log.h"
 #include "viewer/viewer_placement.h"
 #include "viewer/viewer_texts.h"
@@ -39,6 +40,7 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace kalmora::viewer
 {
@@ -58,6 +60,8 @@ constexpr int kPlaceCorrections = 4;
 constexpr int kScreensSettleMs = 300;
 // How long a second start brings the calendar in front of other windows.
 constexpr int kShownInFrontMs = 3000;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelStep = 120;
 
 } // namespace
 
@@ -89,12 +93,17 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
 
     connect(m_menu.get(), &frmMenu::projectChosen, this, &Form1::switchProject);
     connect(m_menu.get(), &frmMenu::monthChosen, this, &Form1::showMonth);
+    connect(m_menu.get(), &frmMenu::thisMonthRequested, this, &Form1::ShowThisMonth);
+    connect(m_menu.get(), &frmMenu::monthProjectChosen, this,
+        [this](int month) { assignMonth(month, m_currentProjectName); });
+    connect(m_menu.get(), &frmMenu::monthProjectCleared, this, [this](int month) { assignMonth(month, QString()); });
     connect(m_menu.get(), &frmMenu::fixToggled, this, &Form1::toggleFix);
     connect(m_menu.get(), &frmMenu::alwaysInFrontToggled, this, &Form1::toggleAlwaysInFront);
     connect(m_menu.get(), &frmMenu::versionRequested, this, &Form1::showVersion);
     connect(m_menu.get(), &frmMenu::exitRequested, this, &Form1::endProgram);
-    // A desktop calendar runs for weeks: whenever the menu opens, make sure it shows the right days.
-    connect(m_menu->mpop(), &QMenu::aboutToShow, this, &Form1::CheckDate);
+    // A desktop calendar runs for weeks: whenever the menu opens, make sure it shows the right days,
+    // the projects registered or removed meanwhile and the months' projects as the file has them.
+    connect(m_menu->mpop(), &QMenu::aboutToShow, this, &Form1::menuAboutToShow);
 
     m_restCheck = new QTimer(this);
     m_restCheck->setObjectName(QStringLiteral("restCheck"));
@@ -106,12 +115,16 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
 
 Form1::~Form1() = default;
 
-void Form1::Load()
+void Form1::Load(const QString &project)
 {
     m_holidays = calendar::ShownHolidays::FromAppFolder(m_appDir);
-    m_menu->ListProjects(store::ListProjectNames(m_appDir));
+    listProjects();
+    listMonthProjects();
 
-    m_currentProjectName = store::ReadIni(m_appDir, store::ini::LastName);
+    const QDate today = m_clock.today();
+    m_currentProjectName = !project.isEmpty()
+        ? project
+        : ProjectForMonth(m_appDir, today.month(), store::ReadIni(m_appDir, store::ini::LastName));
 
     // An unreadable picture does not end the program: the window goes on black, so that the
     // favourites still reach the other projects.
@@ -127,7 +140,7 @@ void Form1::Load()
     PlaceViewerWindow();
 
     m_labels->CreateCalendarLabels();
-    m_today = m_clock.today();
+    m_today = today;
     showCalendar(calendar::MonthKeyOf(m_today));
     monthItemsFor(m_today);
     m_menu->CheckMonth(1);
@@ -295,6 +308,18 @@ void Form1::CheckDate()
     // The current month is drawn anew to box the new day; another month stays as it is.
     if (m_shownMonth == oldCurrent || m_shownMonth == newCurrent)
         showCalendar(newCurrent);
+    checkShownMonth();
+    // A new month brings its own project, when it has one; the date is already the new one, so the
+    // switch does not come back here.
+    if (oldCurrent != newCurrent) {
+        const QString monthProject = ProjectForMonth(m_appDir, today.month(), m_currentProjectName);
+        if (monthProject != m_currentProjectName)
+            ShowProject(monthProject);
+    }
+}
+
+void Form1::checkShownMonth()
+{
     int checked = -1;
     for (int i = 0; i < 3; ++i) {
         if (m_menu->mMM(i)->text() == m_shownMonth)
@@ -303,15 +328,79 @@ void Form1::CheckDate()
     m_menu->CheckMonth(checked);
 }
 
+void Form1::StepMonth(int months)
+{
+    const calendar::YearMonthText parts = calendar::SplitMonthKey(m_shownMonth);
+    const QDate first(parts.year.toInt(), parts.month.toInt(), 1);
+    if (!first.isValid() || months == 0)
+        return;
+    const QString key = calendar::MonthKeyOf(platform::AddMonths(first, months));
+    // The calendar draws the months of the years it can write as four digits; further the wheel
+    // stops.
+    if (calendar::DaysInMonth(key) == 0)
+        return;
+    showCalendar(key);
+    checkShownMonth();
+}
+
+void Form1::ShowThisMonth()
+{
+    // A day that ended unnoticed is caught first: this month is the month of today.
+    CheckDate();
+    showCalendar(calendar::MonthKeyOf(m_today));
+    checkShownMonth();
+}
+
+void Form1::menuAboutToShow()
+{
+    CheckDate();
+    listProjects();
+    listMonthProjects();
+}
+
+void Form1::listProjects()
+{
+    // Listed again only when the folder's projects changed: the menu keeps its items otherwise.
+    QStringList names = store::ListProjectNames(m_appDir);
+    if (!m_projectNames.isEmpty() && names == m_projectNames)
+        return;
+    m_projectNames = std::move(names);
+    m_menu->ListProjects(m_projectNames);
+    m_menu->CheckProject(m_currentProjectName);
+}
+
+void Form1::listMonthProjects()
+{
+    QStringList projects;
+    for (int month = 1; month <= 12; ++month)
+        projects << MonthProject(m_appDir, month);
+    m_menu->SetMonthProjects(projects);
+}
+
+void Form1::assignMonth(int month, const QString &name)
+{
+    if (!SetMonthProject(m_appDir, month, name))
+        qCWarning(lcViewer, "the project of month %d could not be stored", month);
+    listMonthProjects();
+}
+
 void Form1::switchProject(int index)
 {
-    const QString name = m_menu->ProjectName(index);
+    ShowProject(m_menu->ProjectName(index));
+}
+
+bool Form1::ShowProject(const QString &name)
+{
     QPixmap picture;
     if (name.isEmpty() || !loadPicture(name, &picture)) {
         // Nothing changes: the project shown stays, with its check mark.
         m_menu->CheckProject(m_currentProjectName);
-        return;
+        return false;
     }
+    // A project registered since the menu was last listed is listed now, to carry its check mark
+    // (never for a chosen favourite: its item is still being triggered and must not go).
+    if (!m_projectNames.contains(name))
+        listProjects();
     m_menu->CheckProject(name);
     // The window stays mapped while it changes: hidden and shown again it would lose its states with
     // some window managers, and the toolkit would for a moment not know where it is. Drawing waits
@@ -329,6 +418,7 @@ void Form1::switchProject(int index)
     setUpdatesEnabled(true);
     update();
     store::WriteIni(m_appDir, store::ini::LastName, m_currentProjectName);
+    return true;
 }
 
 void Form1::showMonth(int index)
@@ -400,6 +490,9 @@ void Form1::mousePressEvent(QMouseEvent *event)
         m_menu->mpop()->exec(event->globalPosition().toPoint());
         return;
     }
+    // A middle press brings back this month, and stores the place as any press does.
+    if (event->button() == Qt::MiddleButton)
+        ShowThisMonth();
     if (m_menu->mFIX()->isChecked())
         return;
     // From here on the window is the user's: a placement of ours still settling is over.
@@ -430,6 +523,18 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
         return;
     // Only the place changes: a move by the pointer's way, not a placement of the program's own.
     move(m_dragWindow + event->globalPosition().toPoint() - m_dragPointer);
+}
+
+void Form1::wheelEvent(QWheelEvent *event)
+{
+    // Each notch away from the user shows the month before, each towards the user the month after;
+    // the small turns of a touchpad add up to notches.
+    m_wheelRest += event->angleDelta().y();
+    const int steps = m_wheelRest / kWheelStep;
+    m_wheelRest -= steps * kWheelStep;
+    if (steps != 0)
+        StepMonth(-steps);
+    event->accept();
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *event)

@@ -64,8 +64,19 @@ public:
         const platform::TwipsPerPixel &tpp = platform::ScreenTwipsPerPixel(), QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The load handler: runs once, shows the window at its end.
-    void Load();
+    // The load handler: runs once, shows the window at its end. The project shown is `project` when
+    // given (named on the command line; the caller has checked that it is there), else the project of
+    // today's month when one is assigned, else the project shown last.
+    void Load(const QString &project = QString());
+
+    // Shows the project `name` as the favourites do; false, with the shown project kept, when it
+    // cannot be (no such project, an unreadable picture: the dialogs say why).
+    bool ShowProject(const QString &name);
+
+    // The calendar shows the month `months` away from the one it shows (negative: earlier), or
+    // today's month again; the check marks of "表示月" follow.
+    void StepMonth(int months);
+    void ShowThisMonth();
 
     // Moves the window to the current project's stored place, kept on the primary screen.
     void PlaceViewerWindow();
@@ -96,6 +107,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -103,6 +115,11 @@ private:
     // The commands of the popup menu.
     void switchProject(int index);
     void showMonth(int index);
+    void checkShownMonth();
+    void menuAboutToShow();
+    void listProjects();
+    void listMonthProjects();
+    void assignMonth(int month, const QString &name);
     void toggleFix(bool checked);
     void toggleAlwaysInFront(bool checked);
     void showVersion();
@@ -139,6 +156,8 @@ private:
     QPixmap m_picture;
     QString m_shownMonth;
     QDate m_today; // the date of the last look at the clock
+    QStringList m_projectNames; // the favourites as last listed
+    int m_wheelRest = 0; // wheel turns short of a whole step, in eighths of a degree
     const bool m_placesKnown;
     // A drag of ours: the window manager's move loop, or moved here by the pointer's way.
     enum class Drag { None, System, Own };

@@ -55,6 +55,29 @@ frmMenu::frmMenu(QObject *parent)
         connect(item, &QAction::triggered, this, [this, i] { emit monthChosen(i); });
         m_mMM.push_back(item);
     }
+    m_mmonth->addSeparator();
+    m_mToday = m_mmonth->addAction(texts::BackToThisMonth());
+    m_mToday->setObjectName(QStringLiteral("mToday"));
+    connect(m_mToday, &QAction::triggered, this, &frmMenu::thisMonthRequested);
+
+    m_mMonthPhotos = m_mpop->addMenu(texts::MonthPhotos());
+    m_mMonthPhotos->setObjectName(QStringLiteral("mMonthPhotos"));
+    m_mMonthPhotos->menuAction()->setObjectName(QStringLiteral("mMonthPhotos"));
+    for (int month = 1; month <= 12; ++month) {
+        QMenu *sub = m_mMonthPhotos->addMenu(texts::MonthPhotoTitle(month, QString()));
+        sub->setObjectName(QStringLiteral("mPhotoMonth_%1").arg(month));
+        sub->menuAction()->setObjectName(sub->objectName());
+        QAction *use = sub->addAction(texts::UseForMonth(month));
+        use->setObjectName(QStringLiteral("mUseForMonth_%1").arg(month));
+        connect(use, &QAction::triggered, this, [this, month] { emit monthProjectChosen(month); });
+        QAction *clear = sub->addAction(texts::ClearMonth(month));
+        clear->setObjectName(QStringLiteral("mClearMonth_%1").arg(month));
+        clear->setEnabled(false);
+        connect(clear, &QAction::triggered, this, [this, month] { emit monthProjectCleared(month); });
+        m_mPhotoMonth.push_back(sub);
+        m_mUseForMonth.push_back(use);
+        m_mClearMonth.push_back(clear);
+    }
 
     m_sepq = m_mpop->addSeparator();
     m_sepq->setObjectName(QStringLiteral("sepq"));
@@ -207,6 +230,16 @@ void frmMenu::SetMonthCaptions(const QStringList &keys)
 {
     for (int i = 0; i < m_mMM.size() && i < keys.size(); ++i)
         m_mMM[i]->setText(keys.at(i));
+}
+
+void frmMenu::SetMonthProjects(const QStringList &projects)
+{
+    for (int i = 0; i < m_mPhotoMonth.size(); ++i) {
+        const QString name = projects.value(i);
+        m_mPhotoMonth[i]->setTitle(
+            texts::MonthPhotoTitle(i + 1, name.isEmpty() ? name : caption(name, kWidestCaption)));
+        m_mClearMonth[i]->setEnabled(!name.isEmpty());
+    }
 }
 
 } // namespace kalmora::viewer

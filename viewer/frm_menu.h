@@ -3,8 +3,10 @@
 // calendar pops `mpop` up at the pointer and carries out the commands the menu reports.
 //
 // The items, in the order shown: "お気に入り" (the projects, `mName`), "表示月" (the previous, the
-// current and the next month, `mMM`), a separator, "位置固定", "常に手前に表示", a separator,
-// "バージョン情報", a separator, "終了". Every item's QAction carries its name as objectName
+// current and the next month, `mMM`, a separator and "今月に戻る", `mToday`), "月ごとの写真" (a
+// submenu per month, `mPhotoMonth(1..12)`, each with "この写真を○月に使う" and "○月の指定を外す"), a
+// separator, "位置固定", "常に手前に表示", a separator, "バージョン情報", a separator, "終了". Every item's QAction
+// carries its name as objectName
 // ("mName_0", "mMM_2", "mFIX", ...). The check marks are the viewer's record of its options.
 
 #include <QObject>
@@ -32,6 +34,12 @@ public:
     QAction *mName(int index) const { return m_mName.value(index); }
     int mNameCount() const { return int(m_mName.size()); }
     QAction *mMM(int index) const { return m_mMM.value(index); }
+    QAction *mToday() const { return m_mToday; }
+    QMenu *mMonthPhotos() const { return m_mMonthPhotos; }
+    // The submenu of `month` (1 to 12) and its two items; null out of range.
+    QMenu *mPhotoMonth(int month) const { return m_mPhotoMonth.value(month - 1); }
+    QAction *mUseForMonth(int month) const { return m_mUseForMonth.value(month - 1); }
+    QAction *mClearMonth(int month) const { return m_mClearMonth.value(month - 1); }
     QAction *sepq() const { return m_sepq; }
     QAction *mFIX() const { return m_mFIX; }
     QAction *mTemae() const { return m_mTemae; }
@@ -63,10 +71,16 @@ public:
     void CheckMonth(int index);
     // The three month captions: previous, current and next month keys.
     void SetMonthCaptions(const QStringList &keys);
+    // The project of each month, January first (empty: none); each month's submenu shows its own,
+    // and its clearing item is enabled only when it has one.
+    void SetMonthProjects(const QStringList &projects);
 
 signals:
     void projectChosen(int index);
     void monthChosen(int index);
+    void thisMonthRequested();
+    void monthProjectChosen(int month);
+    void monthProjectCleared(int month);
     void fixToggled(bool checked);
     void alwaysInFrontToggled(bool checked);
     void versionRequested();
@@ -88,6 +102,11 @@ private:
     QAction *m_currentSeparator = nullptr;
     int m_currentIndex = -1;
     QVector<QAction *> m_mMM;
+    QAction *m_mToday = nullptr;
+    QMenu *m_mMonthPhotos = nullptr;
+    QVector<QMenu *> m_mPhotoMonth;
+    QVector<QAction *> m_mUseForMonth;
+    QVector<QAction *> m_mClearMonth;
     QAction *m_sepq = nullptr;
     QAction *m_mFIX = nullptr;
     QAction *m_mTemae = nullptr;

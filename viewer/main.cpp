@@ -10,6 +10,8 @@
 #include "store/project_writer.h"
 #include "viewer/form1.h"
 #include "viewer/single_instance.h"
+#include "viewer/viewer_arguments.h"
+#include "viewer/viewer_texts.h"
 
 #include <QApplication>
 
@@ -26,10 +28,18 @@ int main(int argc, char *argv[])
         dialogs.message(nullptr, kalmora::platform::texts::kNoApplicationFolder, QStringLiteral("KALMORAV"));
         return 1;
     }
+    // A project named on the command line that cannot be shown is said so before anything is
+    // written or any running viewer is told.
+    const kalmora::viewer::StartProject start
+        = kalmora::viewer::ProjectOnCommandLine(QCoreApplication::arguments(), kalmora::platform::ApplicationFolder());
+    if (!start.problem.isEmpty()) {
+        dialogs.message(nullptr, start.problem, kalmora::viewer::texts::ProgramName());
+        return 2;
+    }
     // A second viewer of the same folder would stack a second calendar on the first and write the
-    // same project: it shows the running one instead and ends.
+    // same project: it shows the running one instead (with the project named, if any) and ends.
     kalmora::viewer::SingleInstance instance(kalmora::platform::ApplicationFolder());
-    if (!instance.claim())
+    if (!instance.claim(start.name))
         return 0;
     kalmora::platform::SetUpDesktopIdentity(kalmora::platform::Program::Viewer);
     kalmora::platform::SystemClock clock;
@@ -39,6 +49,8 @@ int main(int argc, char *argv[])
     kalmora::viewer::Form1 form(kalmora::platform::ApplicationFolder(), clock, dialogs);
     QObject::connect(&instance, &kalmora::viewer::SingleInstance::startedAgain, &form,
         &kalmora::viewer::Form1::ShowFromAnotherStart);
-    form.Load();
+    QObject::connect(&instance, &kalmora::viewer::SingleInstance::projectRequested, &form,
+        [&form](const QString &name) { form.ShowProject(name); });
+    form.Load(start.name);
     return app.exec();
 }

@@ -28,11 +28,14 @@ namespace
 {
 
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+// "show <name in base64>\n": show that project.
+const QByteArray kShowProjectRequest = QByteArrayLiteral("show ");
 const QByteArray kShownReply = QByteArrayLiteral("shown\n");
 // How long a later start waits for the running viewer: it may itself be starting up.
 constexpr int kAnswerTimeoutMs = 5000;
-// A request and its reply are a few bytes; whatever sends more is not a viewer.
-constexpr qsizetype kLongestMessage = 64;
+// A request and its reply are a few bytes, or a project name of at most a file name's length;
+// whatever sends more is not a viewer.
+constexpr qsizetype kLongestMessage = 1024;
 
 // The address of a socket file; false when the path is too long for one.
 bool SocketAddress(const QString &path, sockaddr_un *address)
@@ -139,8 +142,9 @@ QString SingleInstance::SocketPathFor(const QString &appDir)
     return folder ? *folder + QLatin1Char('/') + NameFor(appDir) : QString();
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(const QString &project)
 {
+    m_project = project;
     // The lock and the socket live where only this user can make or open files: a lock or socket of
     // another user's could otherwise keep this viewer from starting, or hear of every start.
     const std::optional<QString> folder = platform::PrivateFolder();
@@ -242,8 +246,16 @@ void SingleInstance::acceptStart()
                 notifier->setEnabled(false);
                 notifier->deleteLater();
                 ::close(connection);
-                if (complete)
-                    emit startedAgain();
+                if (!complete)
+                    return;
+                const QByteArray line = request.left(request.indexOf('\n'));
+                if (line.startsWith(kShowProjectRequest)) {
+                    const QString name = QString::fromUtf8(QByteArray::fromBase64(line.mid(kShowProjectRequest.size()),
+                        QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors));
+                    if (!name.isEmpty())
+                        emit projectRequested(name);
+                }
+                emit startedAgain();
             });
     }
 }
@@ -258,7 +270,10 @@ bool SingleInstance::tellRunningViewer(bool waitForListener) const
     // Only a viewer of this user's is told of this start.
     if (connection.get() < 0 || !PeerIsThisUser(connection.get()))
         return false;
-    if (!SendAll(connection.get(), kShowRequest))
+    const QByteArray request = m_project.isEmpty()
+        ? kShowRequest
+        : kShowProjectRequest + m_project.toUtf8().toBase64() + QByteArrayLiteral("\n");
+    if (!SendAll(connection.get(), request))
         return false;
     QByteArray reply;
     while (!reply.contains('\n') && reply.size() < kLongestMessage) {

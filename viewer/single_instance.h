@@ -10,6 +10,9 @@
 // so in the log and runs alone; where the lock cannot be taken there (locks not supported), the
 // socket alone decides: a start that reaches a running viewer ends, one that does not listens.
 //
+// A later start may name a project: the request then carries the name (UTF-8 in base64, so that any
+// name is one line), and the running viewer switches to it before it shows itself.
+//
 // Nothing is polled: the running viewer hears of a later start from the socket. The lock is the
 // kernel's (flock on the lock file), so it ends with the process however the process ends; a
 // viewer that ended without tidying up (a crash, a kill, the end of the session) leaves only the
@@ -33,8 +36,8 @@ public:
 
     // True when this process is now the folder's viewer (also when the socket could not be opened:
     // running without it beats not running). False when another viewer of the folder runs; it has
-    // been told of this start, and this process should end.
-    bool claim();
+    // been told of this start (and of `project`, when not empty), and this process should end.
+    bool claim(const QString &project = QString());
 
     // The name of the folder's socket and lock: the same for every spelling of one folder (links,
     // "." and ".." resolved), different for different folders and different users.
@@ -45,6 +48,8 @@ public:
 signals:
     // A later start on the same folder asked the running viewer to show itself.
     void startedAgain();
+    // The later start named a project to be shown; comes just before startedAgain().
+    void projectRequested(const QString &name);
 
 private:
     bool listen();
@@ -54,6 +59,7 @@ private:
     bool tellRunningViewer(bool waitForListener) const;
 
     QString m_name;
+    QString m_project; // named by this start, for the running viewer
     int m_lock = -1;
     int m_listener = -1;
     QString m_socketPath;

@@ -28,6 +28,27 @@ inline QString MonthShown()
 {
     return QStringLiteral("表示月");
 }
+inline QString BackToThisMonth()
+{
+    return QStringLiteral("今月に戻る");
+}
+inline QString MonthPhotos()
+{
+    return QStringLiteral("月ごとの写真");
+}
+// The submenu of one month: the month and the project it shows ("4月（桜）"), or "（なし）".
+inline QString MonthPhotoTitle(int month, const QString &project)
+{
+    return QStringLiteral("%1月（%2）").arg(month).arg(project.isEmpty() ? QStringLiteral("なし") : project);
+}
+inline QString UseForMonth(int month)
+{
+    return QStringLiteral("この写真を%1月に使う").arg(month);
+}
+inline QString ClearMonth(int month)
+{
+    return QStringLiteral("%1月の指定を外す").arg(month);
+}
 inline QString FixPosition()
 {
     return QStringLiteral("位置固定");
@@ -51,6 +72,16 @@ inline QString PictureUnreadable(const QString &path, const QString &reason)
 {
     const QString text = QStringLiteral("カレンダーの画像を読み込めませんでした。\n%1").arg(path);
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+// A project named on the command line that cannot be shown; nothing is changed.
+inline QString NoSuchProject(const QString &name)
+{
+    return QStringLiteral("カレンダー「%1」はありません。\n何も変更していません。").arg(name);
+}
+inline QString NotAProjectName(const QString &name)
+{
+    return QStringLiteral("「%1」はカレンダーの名前として使えません。\n何も変更していません。").arg(name);
 }
 
 // The tooltip of a day: its date with the weekday ("2024年11月3日（日）"), then the holiday's name

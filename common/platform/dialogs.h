@@ -19,6 +19,9 @@ public:
     // A message with one OK button; returns when the user closed it.
     virtual void message(QWidget *parent, const QString &text, const QString &title) = 0;
 
+    // A question with the buttons "はい" and "いいえ"; true for "はい" (closing the box answers "いいえ").
+    virtual bool ask(QWidget *parent, const QString &text, const QString &title) = 0;
+
     // A one-line input box; the text typed, or an empty text on Cancel.
     virtual QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) = 0;
 

@@ -11,6 +11,7 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace kalmora::platform
@@ -89,6 +90,19 @@ void QtDialogs::message(QWidget *parent, const QString &text, const QString &tit
     }
     KeepFixedSize(&box);
     box.exec();
+}
+
+bool QtDialogs::ask(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, title, WithBreaksInLongWords(text), QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    no->setObjectName(QStringLiteral("no"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtDialogs::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)

@@ -11,6 +11,7 @@ class QtDialogs final : public Dialogs
 {
 public:
     void message(QWidget *parent, const QString &text, const QString &title) override;
+    bool ask(QWidget *parent, const QString &text, const QString &title) override;
     QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(
         QWidget *parent, const QString &title, const QStringList &filters, const QString &initialFolder) override;

@@ -13,6 +13,17 @@ void ScriptedDialogs::message(QWidget *parent, const QString &text, const QStrin
     m_calls.append(call);
 }
 
+bool ScriptedDialogs::ask(QWidget *parent, const QString &text, const QString &title)
+{
+    Call call;
+    call.kind = Kind::Question;
+    call.parent = parent;
+    call.text = text;
+    call.title = title;
+    m_calls.append(call);
+    return !m_answers.isEmpty() && m_answers.dequeue();
+}
+
 QString ScriptedDialogs::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
 {
     Call call;
@@ -72,6 +83,7 @@ void ScriptedDialogs::clear()
 {
     m_calls.clear();
     m_inputs.clear();
+    m_answers.clear();
     m_files.clear();
     m_colours.clear();
 }

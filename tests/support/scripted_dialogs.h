@@ -1,7 +1,7 @@
 #pragma once
 // A Dialogs for tests: shows nothing, records every call with its arguments, and answers from
 // queues the test fills beforehand. With an empty queue it answers as a user pressing Cancel would
-// (an empty text, -1 for a colour).
+// (an empty text, -1 for a colour, "いいえ" for a question).
 
 #include "platform/dialogs.h"
 
@@ -17,7 +17,7 @@ namespace kalmora::testsupport
 class ScriptedDialogs final : public platform::Dialogs
 {
 public:
-    enum class Kind { Message, Input, OpenFile, Colour };
+    enum class Kind { Message, Question, Input, OpenFile, Colour };
 
     // One call as the program made it.
     struct Call {
@@ -32,6 +32,7 @@ public:
     };
 
     void message(QWidget *parent, const QString &text, const QString &title) override;
+    bool ask(QWidget *parent, const QString &text, const QString &title) override;
     QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(
         QWidget *parent, const QString &title, const QStringList &filters, const QString &initialFolder) override;
@@ -39,6 +40,7 @@ public:
 
     // Answers for the next calls, first in first out.
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
+    void queueAnswer(bool yes) { m_answers.enqueue(yes); }
     void queueOpenFile(const QString &path) { m_files.enqueue(path); }
     void queueColour(std::int64_t colour) { m_colours.enqueue(colour); }
 
@@ -51,11 +53,12 @@ public:
     void clear();
 
     // Unused answers left in the queues (a test can check that every answer was asked for).
-    qsizetype pendingAnswers() const { return m_inputs.size() + m_files.size() + m_colours.size(); }
+    qsizetype pendingAnswers() const { return m_inputs.size() + m_answers.size() + m_files.size() + m_colours.size(); }
 
 private:
     QList<Call> m_calls;
     QQueue<QString> m_inputs;
+    QQueue<bool> m_answers;
     QQueue<QString> m_files;
     QQueue<std::int64_t> m_colours;
 };

@@ -127,7 +127,7 @@ bool MakerUnderTest::openPhoto(const MakerWindows &windows, const QString &path,
     return true;
 }
 
-bool MakerUnderTest::registerAs(const MakerWindows &windows, const QString &name, QString *error) const
+bool MakerUnderTest::registerAs(const MakerWindows &windows, const QString &name, QString *error, ShowNow showNow) const
 {
     if (!m_session.mouseMove(windows.dialogRect.topLeft() + kMakerCreateButton) || !m_session.click(1))
         return Fail(error, QStringLiteral("no click on the create button"));
@@ -156,8 +156,19 @@ bool MakerUnderTest::registerAs(const MakerWindows &windows, const QString &name
         return Fail(error, QStringLiteral("the message did not get the keyboard"));
     if (!m_session.key(QStringLiteral("Return")))
         return Fail(error, QStringLiteral("no Enter on the message"));
+    // The question that follows: another box of the same caption.
+    std::optional<quint64> question;
+    if (!WaitUntil([&] {
+            question = viewableWindowNamed(QStringLiteral("KALMORAM"));
+            return question.has_value() && *question != *message;
+        }))
+        return Fail(error, QStringLiteral("no question whether to show the calendar now"));
+    if (!m_session.waitForFocusIn(*question))
+        return Fail(error, QStringLiteral("the question did not get the keyboard"));
+    if (!m_session.key(showNow == ShowNow::Yes ? QStringLiteral("Return") : QStringLiteral("Escape")))
+        return Fail(error, QStringLiteral("no answer to the question"));
     if (!WaitUntil([&] { return !viewableWindowNamed(QStringLiteral("KALMORAM")).has_value(); }))
-        return Fail(error, QStringLiteral("the message stayed"));
+        return Fail(error, QStringLiteral("the question stayed"));
     return true;
 }
 

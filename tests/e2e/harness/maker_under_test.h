@@ -72,8 +72,11 @@ public:
     bool openPhoto(const MakerWindows &windows, const QString &path, QString *error = nullptr) const;
 
     // Registers the calendar as `name`: the create button, the name typed over the proposed one once
-    // the name box has the focus, Return, then OK on the message once it has the focus.
-    bool registerAs(const MakerWindows &windows, const QString &name, QString *error = nullptr) const;
+    // the name box has the focus, Return, then OK on the message once it has the focus, then the
+    // answer to whether the new calendar is to be shown now (Enter for "はい", Escape for "いいえ").
+    enum class ShowNow { No, Yes };
+    bool registerAs(const MakerWindows &windows, const QString &name, QString *error = nullptr,
+        ShowNow showNow = ShowNow::No) const;
 
 private:
     XSession &m_session;

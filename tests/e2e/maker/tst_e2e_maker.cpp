@@ -1,7 +1,8 @@
 // The maker on a real X server with a real window manager, driven only through its user interface:
 // where its windows open, the preview cut to the shape, and a calendar made from a photo (open
-// dialog, a drag on the image, the shape list, the create button, the name typed), which the viewer
-// then shows; and a photo named on the command line.
+// dialog, a drag on the image, the shape list, the create button, the name typed), which a viewer
+// running all the while lists at once; a photo named on the command line; and "はい" to showing the
+// new calendar now, with a viewer running and without.
 
 #include "maker_under_test.h"
 #include "store/app_files.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
 
 using namespace kalmora;
 using kalmora::e2e::MakerUnderTest;
@@ -46,6 +49,27 @@ bool Near(QColor a, QColor b, int tolerance = 24)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// The viewable windows of every viewer in the session (whoever started it).
+std::vector<quint64> ViewerWindows(const XSession &session)
+{
+    QString out;
+    session.xdotool({ "search", "--name", QStringLiteral("^かるもら～表示$") }, &out);
+    std::vector<quint64> windows;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const quint64 id = line.trimmed().toULongLong();
+        if (id && session.isViewable(id))
+            windows.push_back(id);
+    }
+    return windows;
+}
+
+qint64 WindowPid(const XSession &session, quint64 window)
+{
+    QString out;
+    session.xdotool({ "getwindowpid", QString::number(window) }, &out);
+    return out.trimmed().toLongLong();
+}
+
 } // namespace
 
 class TestE2eMaker : public QObject
@@ -56,6 +80,8 @@ private slots:
     void windowsOpenBesideEachOtherWithShapedPreview();
     void calendarFromPhotoToDesktop();
     void photoNamedOnTheCommandLine();
+    void showTheNewCalendarNow_data();
+    void showTheNewCalendarNow();
 
 private:
     bool startSession(XSession &session, TempAppFolder &folder);
@@ -121,6 +147,14 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     XSession session;
     TempAppFolder folder;
     QVERIFY(startSession(session, folder));
+    if (!QFile::exists(folder.programPath("KALMORAV")))
+        QSKIP("the viewer is not built");
+    // A viewer on its default calendar runs while the calendar is made.
+    QString error;
+    ViewerUnderTest viewer(session);
+    QVERIFY2(viewer.start(folder, &error), qPrintable(error));
+    const std::optional<quint64> calendarWindow = viewer.window();
+    QVERIFY(calendarWindow);
 
     // An 800 x 600 photo: red top-left quarter, the rest other colours.
     QImage photo(800, 600, QImage::Format_RGB32);
@@ -138,7 +172,6 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     const QPoint viewport = makerUnderTest.viewportOrigin(*windows);
 
     // Open the photo: a right click on the empty viewport, "開く", the path typed into the dialog.
-    QString error;
     QVERIFY2(makerUnderTest.openPhoto(*windows, photoPath, &error), qPrintable(error));
     QVERIFY(WaitUntil(
         [&] { return store::ReadIni(folder.path(), "Dir", "IN") == folder.filePath("photos") + QLatin1Char('/'); }));
@@ -169,7 +202,9 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QVERIFY(!Near(shot.pixelColor(preview + QPoint(128, 252)), red));
 
     // Register it: the create button, a name typed over the proposed one, OK on the message.
+    // "いいえ" to showing it now: no viewer is started, the running one is the only one.
     QVERIFY2(makerUnderTest.registerAs(*windows, QStringLiteral("star-calendar"), &error), qPrintable(error));
+    QCOMPARE(ViewerWindows(session), std::vector<quint64> { *calendarWindow });
 
     const QString name = QStringLiteral("star-calendar");
     QVERIFY2(WaitUntil([&] { return store::ListProjectNames(folder.path()).contains(name); }),
@@ -208,13 +243,8 @@ void TestE2eMaker::calendarFromPhotoToDesktop()
     QCOMPARE(store::ReadIni(folder.path(), "Location", "SLeft"), QStringLiteral("0"));
     QVERIFY(!store::ReadIni(folder.path(), "Location", "MLeft").isEmpty());
 
-    // The viewer starts on its default calendar and lists the new one in its favourites menu
+    // The viewer that ran all the while lists the new calendar in its favourites menu at once
     // (first, by name); chosen there, it shows it cut to the star with the month on it.
-    if (!QFile::exists(folder.programPath("KALMORAV")))
-        QSKIP("the viewer is not built");
-    ViewerUnderTest viewer(session);
-    QVERIFY2(viewer.start(folder, &error), qPrintable(error));
-    const std::optional<quint64> calendarWindow = viewer.window();
     // "お気に入り", then its list's first name.
     QVERIFY(viewer.chooseFromMenu(viewer.geometry().center(), 1, 0));
     QRect at;
@@ -272,6 +302,76 @@ void TestE2eMaker::photoNamedOnTheCommandLine()
     }),
         "the photo is not shown");
     QCOMPARE(store::ReadIni(folder.path(), "Dir", "IN"), folder.filePath("photos") + QLatin1Char('/'));
+}
+
+void TestE2eMaker::showTheNewCalendarNow_data()
+{
+    QTest::addColumn<bool>("viewerRuns");
+    QTest::newRow("no viewer runs") << false;
+    QTest::newRow("a viewer runs") << true;
+}
+
+// "はい" after the registration: a viewer running on the folder switches to the new calendar; where
+// none runs, one starts on it. Either way one calendar is on the desktop, the new one.
+void TestE2eMaker::showTheNewCalendarNow()
+{
+    QFETCH(bool, viewerRuns);
+    XSession session;
+    TempAppFolder folder;
+    QVERIFY(startSession(session, folder));
+    if (!QFile::exists(folder.programPath("KALMORAV")))
+        QSKIP("the viewer is not built");
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(220, 30, 30));
+    QDir().mkpath(folder.filePath("photos"));
+    QVERIFY(photo.save(folder.filePath("photos/photo.jpg"), "JPEG", 95));
+
+    std::optional<quint64> running;
+    ViewerUnderTest viewer(session);
+    QString error;
+    if (viewerRuns) {
+        QVERIFY2(viewer.start(folder, &error), qPrintable(error));
+        running = viewer.window();
+        QVERIFY(running);
+    }
+
+    MakerUnderTest makerUnderTest(session);
+    QVERIFY(makerUnderTest.start(folder, { QStringLiteral("photos/photo.jpg") }));
+    const auto windows = makerUnderTest.waitForWindows();
+    QVERIFY2(windows, "the maker's two windows did not appear");
+    QVERIFY2(WaitUntil([&] { return makerUnderTest.windowName(windows->main) == folder.filePath("photos/photo.jpg"); }),
+        "the photo was not opened");
+    // A rectangle marked on the photo enables the create button.
+    const QPoint viewport = makerUnderTest.viewportOrigin(*windows);
+    QVERIFY(WaitUntil(
+        [&] { return Near(session.screenshot().pixelColor(viewport + QPoint(100, 100)), QColor(220, 30, 30)); }));
+    QVERIFY(session.drag(viewport + QPoint(40, 20), viewport + QPoint(296, 276)));
+    const QString name = QStringLiteral("now-calendar");
+    QVERIFY2(makerUnderTest.registerAs(*windows, name, &error, MakerUnderTest::ShowNow::Yes), qPrintable(error));
+    QVERIFY2(WaitUntil([&] { return store::ReadIni(folder.path(), "Settings", "LastName") == name; }),
+        qPrintable(QStringLiteral("not shown; projects: %1, LastName: %2")
+                       .arg(store::ListProjectNames(folder.path()).join(QLatin1Char('|')),
+                           store::ReadIni(folder.path(), "Settings", "LastName"))));
+
+    // One calendar on the desktop, the new one: the heart at the top-left of the screen, in red.
+    std::vector<quint64> shown;
+    QVERIFY2(WaitUntil([&] {
+        shown = ViewerWindows(session);
+        return shown.size() == 1
+            && Near(session.screenshot().pixelColor(session.windowGeometry(shown[0]).topLeft() + QPoint(40, 60)),
+                QColor(220, 30, 30));
+    }),
+        qPrintable(QStringLiteral("%1 viewer windows").arg(shown.size())));
+    if (viewerRuns)
+        QCOMPARE(shown[0], *running);
+    QCOMPARE(session.windowGeometry(shown[0]).size(), QSize(256, 256));
+    if (!viewerRuns) {
+        // Started by the maker, not by this test: ended here.
+        const qint64 pid = WindowPid(session, shown[0]);
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(WaitUntil([&] { return ViewerWindows(session).empty(); }));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2eMaker)

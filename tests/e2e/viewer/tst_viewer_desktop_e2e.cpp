@@ -32,8 +32,8 @@ constexpr int kTwipsPerPixel = 15;
 
 // The menu's items from the top, for walking it with the keyboard.
 constexpr int kFavourites = 1;
-constexpr int kAlwaysInFront = 4;
-constexpr int kExit = 6;
+constexpr int kAlwaysInFront = 5;
+constexpr int kExit = 7;
 
 // Items of the favourites submenu: the names sorted, 星 before 空豆商店.
 const std::map<QString, int> kFavouriteIndex { { kStar, 0 }, { kDefaultProject, 1 } };

@@ -210,7 +210,8 @@ private slots:
         QFETCH(bool, fromMenu);
         startViewer();
         if (fromMenu) {
-            chooseFromMenu(QPoint(228, 228), 6); // お気に入り, 表示月, 位置固定, 常に手前に表示, バージョン情報, 終了
+            chooseFromMenu(QPoint(228, 228),
+                7); // お気に入り, 表示月, 月ごとの写真, 位置固定, 常に手前に表示, バージョン情報, 終了
         } else {
             QVERIFY(m_session.mouseMove(QPoint(228, 228)));
             QVERIFY(m_session.click(1)); // gives it the focus
@@ -230,7 +231,7 @@ private slots:
         const QPoint overlap(300, 228);
         QTRY_COMPARE_WITH_TIMEOUT(m_session.screenshot().pixelColor(overlap), QColor(255, 0, 255), 5000);
 
-        chooseFromMenu(QPoint(150, 228), 4); // 常に手前に表示
+        chooseFromMenu(QPoint(150, 228), 5); // 常に手前に表示
         QTRY_COMPARE_WITH_TIMEOUT(
             store::ReadIni(m_app->path(), kSettings, QStringLiteral("AlwaysTop")), QStringLiteral("TRUE"), 5000);
         findWindow();
@@ -242,7 +243,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_session.screenshot().pixelColor(overlap) != QColor(255, 0, 255), 5000);
         QCOMPARE(geometry().topLeft(), QPoint(100, 100));
 
-        chooseFromMenu(QPoint(150, 228), 4); // off again: below every window
+        chooseFromMenu(QPoint(150, 228), 5); // off again: below every window
         QTRY_COMPARE_WITH_TIMEOUT(
             store::ReadIni(m_app->path(), kSettings, QStringLiteral("AlwaysTop")), QStringLiteral("FALSE"), 5000);
         findWindow();

@@ -54,6 +54,8 @@ private slots:
     void nothingBeforeAnImage();
     void createWithDefaultName();
     void createTwiceResetsWindowPosition();
+    void createThenShowOnTheDesktop_data();
+    void createThenShowOnTheDesktop();
     void createRefusesUnsafeNames_data();
     void createRefusesUnsafeNames();
     void createCancelledOrWithoutImage();
@@ -509,6 +511,60 @@ void MakerFlowTest::createTwiceResetsWindowPosition()
     QCOMPARE(read.VYY, 0);
     QCOMPARE(QImage(store::PictureFilePath(maker.app.path(), "cal")).size(), QSize(198, 198));
     QCOMPARE(maker.dialogs.messages(), QStringList({ "作成完了しました。", "作成完了しました。" }));
+}
+
+void MakerFlowTest::createThenShowOnTheDesktop_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("starts"); // whether the viewer could be started
+    QTest::addColumn<QStringList>("messages");
+    const QString created = QStringLiteral("作成完了しました。");
+    QTest::newRow("いいえ") << false << true << QStringList { created };
+    QTest::newRow("はい") << true << true << QStringList { created };
+    QTest::newRow("はい, no viewer") << true << false
+                                     << QStringList { created,
+                                            QStringLiteral("カレンダーを表示するプログラムを起動できませんでした。\n")
+                                                + QDir::toNativeSeparators(ViewerProgramPath()) };
+}
+
+// After the registration the maker asks whether to show the calendar now; "はい" starts the viewer
+// beside the maker on the new project, by an argument that also carries a name beginning with "-".
+void MakerFlowTest::createThenShowOnTheDesktop()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, starts);
+    QFETCH(QStringList, messages);
+    MakerFixture maker;
+    maker.start();
+    load(maker);
+    QList<QStringList> started;
+    maker.window->SetViewerStarter([&](const QString &program, const QStringList &arguments) {
+        started.append(QStringList { program } + arguments);
+        return starts;
+    });
+    maker.dialogs.queueAnswer(yes);
+    Create(maker, QStringLiteral("-桜 & 月"));
+    const auto questions = maker.dialogs.calls(Kind::Question);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions[0].text, QStringLiteral("このカレンダーを今すぐデスクトップに表示しますか？"));
+    QCOMPARE(maker.dialogs.messages(), messages);
+    // Asked after the message that the calendar is registered.
+    QCOMPARE(maker.dialogs.calls().last().kind, starts ? Kind::Question : Kind::Message);
+    if (yes) {
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started[0],
+            QStringList({ QCoreApplication::applicationDirPath() + QStringLiteral("/KALMORAV"),
+                QStringLiteral("--project=-桜 & 月") }));
+    } else {
+        QVERIFY(started.isEmpty());
+    }
+
+    // A registration that fails asks nothing.
+    maker.dialogs.clear();
+    maker.dialogs.queueAnswer(true);
+    Create(maker, QStringLiteral("a:b"));
+    QVERIFY(maker.dialogs.calls(Kind::Question).isEmpty());
+    QCOMPARE(started.size(), yes ? 1 : 0);
 }
 
 void MakerFlowTest::createRefusesUnsafeNames_data()

@@ -48,9 +48,11 @@ private slots:
         for (const QAction *action : menu.mpop()->actions())
             items << action->objectName() + QLatin1Char('=') + (action->isSeparator() ? "-" : action->text());
         QCOMPARE(items,
-            QStringList({ "mOkiniiri=お気に入り", "mmonth=表示月", "sepq=-", "mFIX=位置固定", "mTemae=常に手前に表示",
-                "sep0000=-", "mver=バージョン情報", "sep001=-", "mend=終了" }));
-        QCOMPARE(menu.mmonth()->actions().size(), 3);
+            QStringList(
+                { "mOkiniiri=お気に入り", "mmonth=表示月", "mMonthPhotos=月ごとの写真", "sepq=-", "mFIX=位置固定",
+                    "mTemae=常に手前に表示", "sep0000=-", "mver=バージョン情報", "sep001=-", "mend=終了" }));
+        QCOMPARE(menu.mmonth()->actions().size(), 5); // the three months, a separator, "今月に戻る"
+        QCOMPARE(menu.mMonthPhotos()->actions().size(), 12);
         QCOMPARE(menu.mMM(2)->objectName(), QStringLiteral("mMM_2"));
     }
 

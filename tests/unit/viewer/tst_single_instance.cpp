@@ -87,6 +87,41 @@ private slots:
         QVERIFY(!laterClaimed);
         QCOMPARE(startedAgain.size(), 1);
     }
+
+    // A later start that names a project hands the name over whole (spaces, "&", a leading "-", a
+    // name as long as a file name may be), before it asks the viewer to show itself; a plain later
+    // start names none.
+    void laterStartNamesAProject_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::newRow("none") << QString();
+        QTest::newRow("Japanese with spaces") << QStringLiteral("春の 桜 & 月");
+        QTest::newRow("leading dash") << QStringLiteral("-reverse");
+        QTest::newRow("longest file name") << QString(80, QChar(0x685C)); // 240 bytes of UTF-8
+    }
+    void laterStartNamesAProject()
+    {
+        QFETCH(QString, project);
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QVERIFY(running.claim());
+        QStringList order;
+        connect(&running, &SingleInstance::projectRequested, this, [&](const QString &name) { order << name; });
+        connect(&running, &SingleInstance::startedAgain, this, [&] { order << QStringLiteral("shown"); });
+        QSignalSpy startedAgain(&running, &SingleInstance::startedAgain);
+
+        bool laterClaimed = true;
+        QThread *later = QThread::create([&] {
+            SingleInstance again(dir.path());
+            laterClaimed = again.claim(project);
+        });
+        later->start();
+        QVERIFY(startedAgain.wait(5000));
+        QVERIFY(later->wait(5000));
+        delete later;
+        QVERIFY(!laterClaimed); // the running viewer answered
+        QCOMPARE(order, project.isEmpty() ? QStringList { "shown" } : QStringList({ project, "shown" }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
