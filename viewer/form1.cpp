@@ -78,7 +78,11 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     setWindowTitle(texts::ProgramName());
     setWindowIcon(platform::WindowIcon(platform::Program::Viewer));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A window with an alpha channel, transparent outside the outline: a compositor that ignores
+    // the window's shape mask (the X window manager of some Wayland compositors) still shows the
+    // desktop there, not black corners or the previous project's picture. The mask stays: it
+    // cuts the window where the shape is honoured and keeps presses outside the outline away.
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -383,6 +387,13 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Everything transparent first, whatever the window showed before (another project's picture
+    // under another outline), then the picture over black inside the outline only.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!mask().isEmpty())
+        painter.setClipRegion(mask());
     painter.fillRect(rect(), Qt::black);
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);
