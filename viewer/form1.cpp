@@ -58,6 +58,13 @@ constexpr int kScreensSettleMs = 300;
 // How long a second start brings the calendar in front of other windows.
 constexpr int kShownInFrontMs = 3000;
 
+// A shape index the table does not know would end the program on every start; such a project is
+// shown as a heart, like a project without a file.
+int ShapeIndex(int pka)
+{
+    return pka >= 0 && pka < shapes::kShapeCount ? pka : 0;
+}
+
 } // namespace
 
 Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dialogs &dialogs,
@@ -177,20 +184,19 @@ bool Form1::loadPicture(const QString &name, QPixmap *picture)
 
 void Form1::applyShape()
 {
-    // A shape index the table does not know would end the program on every start; such a project
-    // is shown as a heart, like a project without a file.
-    const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    const int shape = ShapeIndex(m_project.PKA);
     if (shape != m_project.PKA)
         qCWarning(lcViewer, "project %s has no shape %d; shown as a heart", qPrintable(m_currentProjectName),
             int(m_project.PKA));
     // The mask first, while the window still has its old size; the new size goes with the new place
     // in one request (PlaceViewerWindow): a window manager may apply only the first of several.
     shapes::ApplyShapeRegion(shape, this, m_dialogs);
+    m_outline = mask();
 }
 
 void Form1::PlaceViewerWindow()
 {
-    const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    const int shape = ShapeIndex(m_project.PKA);
     placeWindow(QPoint(m_project.VXX, m_project.VYY), shapes::ShapeWindowSize(shape, m_tpp));
 }
 
@@ -207,7 +213,13 @@ void Form1::placeWindow(QPoint twips, QSize size)
     // The place of the window's own top-left corner, the point that is stored: a window manager that
     // draws a frame although asked for none would otherwise get the frame's place, and the calendar
     // would creep by the frame at every start. Size and place go in one request.
+    // The window's size is fixed to the shape's (a tiling compositor floats a window of one size
+    // instead of stretching it over a tile); the limits are opened first and set again after the
+    // request, so that neither of them asks for a size of its own.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(QRect(pixels, size));
+    setFixedSize(size);
     // The window system settles the move later; the place it then reports is this program's, not a
     // user's move.
     m_knownPlace = pixels;
@@ -314,13 +326,23 @@ void Form1::switchProject(int index)
         return;
     }
     m_menu->CheckProject(name);
+    const store::ProjectSettings project = store::ReadProjectSettings(m_appDir, name);
+    if (platform::PixelsOutsideMaskMayShow()) {
+        // Where the pixels outside the mask show (a compositor that ignores it), what the window
+        // drew there stays until drawn over, and nothing can be drawn outside a mask once it is
+        // set: the new picture and outline are drawn first, with the old mask still in force,
+        // transparent outside the new outline.
+        m_outline = shapes::RegionFromShape(shapes::ShapeRegions()[ShapeIndex(project.PKA)]).value_or(m_outline);
+        m_picture = picture;
+        repaint();
+    }
     // The window stays mapped while it changes: hidden and shown again it would lose its states with
     // some window managers, and the toolkit would for a moment not know where it is. Drawing waits
     // until the new picture, outline and place are all set.
     setUpdatesEnabled(false);
     m_currentProjectName = name;
     m_picture = picture;
-    m_project = store::ReadProjectSettings(m_appDir, m_currentProjectName);
+    m_project = project;
     applyShape();
     // The month shown stays, drawn anew at the new project's place in its colours; a day that ended
     // unnoticed is caught first, so that the today boxes go around today.
@@ -392,8 +414,8 @@ void Form1::paintEvent(QPaintEvent *)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!mask().isEmpty())
-        painter.setClipRegion(mask());
+    if (!m_outline.isEmpty())
+        painter.setClipRegion(m_outline);
     painter.fillRect(rect(), Qt::black);
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);

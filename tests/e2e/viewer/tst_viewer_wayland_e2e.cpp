@@ -223,6 +223,8 @@ private slots:
         QVERIFY(m_session.click(item, 1));
         QTRY_COMPARE_WITH_TIMEOUT(store::ReadIni(m_app->path(), kSettings, QStringLiteral("LastName")), kHeart, 5000);
         shown = restingGeometry();
+        // The pointer out of the picture: the compositor draws it into its screenshots.
+        QVERIFY(m_session.pointerMove(QPoint(m_session.outputSize().width() - 2, m_session.outputSize().height() - 2)));
 
         shapes::InitShapeRegions();
         const std::optional<QRegion> heart = shapes::RegionFromShape(shapes::ShapeRegions()[0]);
