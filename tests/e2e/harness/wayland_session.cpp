@@ -287,14 +287,16 @@ bool WaylandSession::startNested(QString *error)
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     QStringList arguments;
     if (weston) {
-        // A green background and no panel, so that the calendar is all there is to see.
+        // A green background, no panel and no animations: the calendar is all there is to see,
+        // and a window that has gone is gone from the screen at once.
         const QString ini = dir + QStringLiteral("/weston.ini");
         QFile file(ini);
         if (!file.open(QIODevice::WriteOnly)) {
             *error = QStringLiteral("could not write ") + ini;
             return false;
         }
-        file.write("[shell]\nbackground-color=0xff00ff00\npanel-position=none\n");
+        file.write("[shell]\nbackground-color=0xff00ff00\npanel-position=none\nanimation=none\n"
+                   "close-animation=none\nstartup-animation=none\nfocus-animation=none\n");
         file.close();
         arguments << QStringLiteral("--backend=x11-backend.so") << QStringLiteral("--use-pixman")
                   << QStringLiteral("--xwayland") << QStringLiteral("--socket=wayland-kalmora")

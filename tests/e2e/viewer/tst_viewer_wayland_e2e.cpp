@@ -92,6 +92,7 @@ private:
     std::unique_ptr<TempAppFolder> m_app;
     QProcess *m_viewer = nullptr;
     quint64 m_window = 0;
+    QImage m_desktop; // the output with no window on it
 
     QString projectValue(const QString &project, const QString &key) const
     {
@@ -119,6 +120,15 @@ private:
         qWarning("screenshot: %s", qPrintable(path));
     }
 
+    // A screenshot with the pointer in the output's corner: the compositor draws the pointer into
+    // its screenshots, and there it is the same in each.
+    QImage screenshotPointerAside() const
+    {
+        if (!m_session.pointerMove(QPoint(m_session.outputSize().width() - 2, m_session.outputSize().height() - 2)))
+            return {};
+        return m_session.screenshot();
+    }
+
     QRect geometry() const { return m_session.windowGeometry(m_window); }
 
     // The window's place once it has stopped moving: the compositor's placement (some centre a new
@@ -142,6 +152,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        m_desktop = screenshotPointerAside();
+        QVERIFY(!m_desktop.isNull());
+    }
+
     void init()
     {
         m_app = std::make_unique<TempAppFolder>();
@@ -152,6 +168,9 @@ private slots:
     void cleanup()
     {
         m_session.endPrograms();
+        // The next test starts on the empty desktop: some compositors take a moment to remove the
+        // window of a program that has ended.
+        WaitUntil([&] { return screenshotPointerAside() == m_desktop; }, 5000);
         m_viewer = nullptr;
         m_window = 0;
         m_app.reset();
@@ -191,13 +210,14 @@ private slots:
         QVERIFY(QFile::copy(
             store::ProjectFilePath(m_app->path(), kDefaultProject), store::ProjectFilePath(m_app->path(), kHeart)));
         QVERIFY(store::WriteProjectValue(m_app->path(), kHeart, kSettings, QStringLiteral("PKA"), QStringLiteral("0")));
-        const QImage desktop = m_session.screenshot();
+        const QImage desktop = screenshotPointerAside();
         QVERIFY(!desktop.isNull());
         startViewer();
         QRect shown = restingGeometry();
         QTRY_VERIFY_WITH_TIMEOUT(
             m_session.screenshot().pixelColor(shown.center()) != desktop.pixelColor(shown.center()), 5000);
 
+        const QImage before = screenshotPointerAside();
         // お気に入り, then its first item, by the pointer alone. The menu opens where the pointer is
         // (on the picture, away from the day numbers and their tooltips), the favourites beside it.
         const QPoint press = shown.topLeft() + QPoint(40, shown.height() / 2);
@@ -229,39 +249,57 @@ private slots:
         shapes::InitShapeRegions();
         const std::optional<QRegion> heart = shapes::RegionFromShape(shapes::ShapeRegions()[0]);
         QVERIFY(heart);
+        const std::optional<QRegion> square = shapes::RegionFromShape(shapes::ShapeRegions()[1]);
+        QVERIFY(square);
+        // weston draws a shadow under a window without a frame, which shows through where the
+        // window is transparent: there the desktop is not what shows, only the previous picture
+        // must not.
+        const bool shadowed = m_session.compositor() == WaylandSession::Compositor::Weston;
         int outside = 0;
-        int wrongOutside = 0;
+        int oldPicture = 0;
+        int notDesktop = 0;
         int inside = 0;
         int pictureInside = 0;
         // The compositor shows the new picture a little after the switch: the check is repeated
         // until it holds or the time is up, and the last count is reported.
+        const auto holds = [&] {
+            return oldPicture <= outside / 100 && (shadowed || notDesktop == 0) && pictureInside > inside * 9 / 10;
+        };
         WaitUntil(
             [&] {
                 const QImage screen = m_session.screenshot();
-                outside = wrongOutside = inside = pictureInside = 0;
+                outside = oldPicture = notDesktop = inside = pictureInside = 0;
                 for (int y = 0; y < shown.height(); y += 4) {
                     for (int x = 0; x < shown.width(); x += 4) {
                         const QPoint at = shown.topLeft() + QPoint(x, y);
-                        const bool differs = screen.pixelColor(at) != desktop.pixelColor(at);
+                        const bool desktopThere = screen.pixelColor(at) == desktop.pixelColor(at);
                         if (heart->contains(QPoint(x, y))) {
                             ++inside;
-                            pictureInside += differs;
+                            pictureInside += !desktopThere;
                         } else {
                             ++outside;
-                            wrongOutside += differs;
+                            notDesktop += !desktopThere;
+                            oldPicture
+                                += square->contains(QPoint(x, y)) && screen.pixelColor(at) == before.pixelColor(at);
                         }
                     }
                 }
-                return wrongOutside == 0 && pictureInside > inside * 9 / 10;
+                return holds();
             },
             5000);
-        if (wrongOutside != 0 || pictureInside <= inside * 9 / 10)
+        if (!holds())
             keepScreenshot(QStringLiteral("switch"));
         QVERIFY(outside > 100);
-        QVERIFY2(wrongOutside == 0,
-            qPrintable(QStringLiteral("%1 of %2 points outside the heart are not the desktop")
-                           .arg(wrongOutside)
+        QVERIFY2(oldPicture <= outside / 100,
+            qPrintable(QStringLiteral("%1 of %2 points outside the heart show the previous picture")
+                           .arg(oldPicture)
                            .arg(outside)));
+        if (!shadowed) {
+            QVERIFY2(notDesktop == 0,
+                qPrintable(QStringLiteral("%1 of %2 points outside the heart are not the desktop")
+                               .arg(notDesktop)
+                               .arg(outside)));
+        }
         QVERIFY2(pictureInside > inside * 9 / 10,
             qPrintable(
                 QStringLiteral("%1 of %2 points inside the heart show the picture").arg(pictureInside).arg(inside)));
@@ -283,12 +321,12 @@ private slots:
         const QByteArray project = FileBytes(projectFile);
         const QByteArray ini = FileBytes(iniFile);
 
-        const QImage desktop = m_session.screenshot();
+        const QImage desktop = screenshotPointerAside();
         startViewer(WaylandSession::Platform::Wayland);
         QRect area;
         QVERIFY2(WaitUntil(
                      [&] {
-                         area = ChangedArea(desktop, m_session.screenshot());
+                         area = ChangedArea(desktop, screenshotPointerAside());
                          return area.width() >= 200 && area.height() >= 200;
                      },
                      15000),
@@ -303,7 +341,7 @@ private slots:
         // The compositor moves the window; how exactly it follows the pointer is its own business.
         const bool moved = WaitUntil(
             [&] {
-                area = ChangedArea(desktop, m_session.screenshot());
+                area = ChangedArea(desktop, screenshotPointerAside());
                 const QPoint moved = area.topLeft() - before.topLeft();
                 return moved.x() >= way.x() / 2 && moved.y() >= way.y() / 2;
             },
