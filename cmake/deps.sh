@@ -12,6 +12,7 @@ kalmora_packages=(
   desktop-file-utils appstream dpkg-dev file
   python3 clang-format-14 clang-tidy-14 librsvg2-bin
   locales strace
+  sway weston mutter xwayland grim libwayland-dev qt6-wayland
 )
 
 # The comma-decimal locale some tests run under, the way users in such locales run the programs.

@@ -63,6 +63,13 @@ constexpr int kShownInFrontMs = 3000;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int kWheelStep = 120;
 
+// A shape index the table does not know would end the program on every start; such a project is
+// shown as a heart, like a project without a file.
+int ShapeIndex(int pka)
+{
+    return pka >= 0 && pka < shapes::kShapeCount ? pka : 0;
+}
+
 } // namespace
 
 Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dialogs &dialogs,
@@ -83,7 +90,11 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     setWindowTitle(texts::ProgramName());
     setWindowIcon(platform::WindowIcon(platform::Program::Viewer));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A window with an alpha channel, transparent outside the outline: a compositor that ignores
+    // the window's shape mask (the X window manager of some Wayland compositors) still shows the
+    // desktop there, not black corners or the previous project's picture. The mask stays: it
+    // cuts the window where the shape is honoured and keeps presses outside the outline away.
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -186,9 +197,7 @@ bool Form1::loadPicture(const QString &name, QPixmap *picture)
 
 void Form1::applyShape()
 {
-    // A shape index the table does not know would end the program on every start; such a project
-    // is shown as a heart, like a project without a file.
-    const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    const int shape = ShapeIndex(m_project.PKA);
     if (shape != m_project.PKA)
         qCWarning(lcViewer, "project %s has no shape %d; shown as a heart", qPrintable(m_currentProjectName),
             int(m_project.PKA));
@@ -198,11 +207,12 @@ void Form1::applyShape()
     // ends at once, without the closing handler, which would store the window's place.
     if (!shapes::ApplyShapeRegion(shape, this, m_dialogs))
         platform::EndProgramNow(1);
+    m_outline = mask();
 }
 
 void Form1::PlaceViewerWindow()
 {
-    const int shape = m_project.PKA >= 0 && m_project.PKA < shapes::kShapeCount ? m_project.PKA : 0;
+    const int shape = ShapeIndex(m_project.PKA);
     placeWindow(QPoint(m_project.VXX, m_project.VYY), shapes::ShapeWindowSize(shape, m_tpp));
 }
 
@@ -219,7 +229,13 @@ void Form1::placeWindow(QPoint twips, QSize size)
     // The place of the window's own top-left corner, the point that is stored: a window manager that
     // draws a frame although asked for none would otherwise get the frame's place, and the calendar
     // would creep by the frame at every start. Size and place go in one request.
+    // The window's size is fixed to the shape's (a tiling compositor floats a window of one size
+    // instead of stretching it over a tile); the limits are opened first and set again after the
+    // request, so that neither of them asks for a size of its own.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(QRect(pixels, size));
+    setFixedSize(size);
     // The window system settles the move later; the place it then reports is this program's, not a
     // user's move.
     m_knownPlace = pixels;
@@ -402,13 +418,23 @@ bool Form1::ShowProject(const QString &name)
     if (!m_projectNames.contains(name))
         listProjects();
     m_menu->CheckProject(name);
+    const store::ProjectSettings project = store::ReadProjectSettings(m_appDir, name);
+    if (platform::PixelsOutsideMaskMayShow()) {
+        // Where the pixels outside the mask show (a compositor that ignores it), what the window
+        // drew there stays until drawn over, and nothing can be drawn outside a mask once it is
+        // set: the new picture and outline are drawn first, with the old mask still in force,
+        // transparent outside the new outline.
+        m_outline = shapes::RegionFromShape(shapes::ShapeRegions()[ShapeIndex(project.PKA)]).value_or(m_outline);
+        m_picture = picture;
+        repaint();
+    }
     // The window stays mapped while it changes: hidden and shown again it would lose its states with
     // some window managers, and the toolkit would for a moment not know where it is. Drawing waits
     // until the new picture, outline and place are all set.
     setUpdatesEnabled(false);
     m_currentProjectName = name;
     m_picture = picture;
-    m_project = store::ReadProjectSettings(m_appDir, m_currentProjectName);
+    m_project = project;
     applyShape();
     // The month shown stays, drawn anew at the new project's place in its colours; a day that ended
     // unnoticed is caught first, so that the today boxes go around today.
@@ -476,6 +502,13 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // Everything transparent first, whatever the window showed before (another project's picture
+    // under another outline), then the picture over black inside the outline only.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!m_outline.isEmpty())
+        painter.setClipRegion(m_outline);
     painter.fillRect(rect(), Qt::black);
     if (!m_picture.isNull())
         painter.drawPixmap(0, 0, m_picture);

@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -154,6 +155,7 @@ private:
     QString m_currentProjectName;
     store::ProjectSettings m_project;
     QPixmap m_picture;
+    QRegion m_outline; // where the picture is drawn: the shape's outline, transparent around it
     QString m_shownMonth;
     QDate m_today; // the date of the last look at the clock
     QStringList m_projectNames; // the favourites as last listed

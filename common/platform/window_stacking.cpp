@@ -3,6 +3,7 @@
 #include "platform/x11_client.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -188,6 +189,24 @@ void LeaveShownDesktop()
         return;
     const std::uint32_t data[5] = { 0, 0, 0, 0, 0 };
     x11::SendToWindowManager(connection, root, showing, data);
+}
+
+bool PixelsOutsideMaskMayShow()
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    xcb_connection_t *connection = x11::Connection();
+    if (!connection)
+        return false;
+    // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+    const xcb_atom_t selection = x11::Atom(connection, "_NET_WM_CM_S0");
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply
+        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
 }
 
 bool IsWindowTopmost(const QWidget *window)

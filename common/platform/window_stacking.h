@@ -36,6 +36,12 @@ void LeaveShownDesktop();
 // time it enters either state. Minimising is left alone.
 void KeepFixedSize(QWidget *window);
 
+// Whether what a window draws outside its shape mask may show on the screen: on Wayland (the mask
+// only keeps input away) and on X11 while a compositing manager runs (some show the whole window,
+// such as the X window managers inside Wayland compositors). False on an X server without one,
+// which cuts every window to its mask itself.
+bool PixelsOutsideMaskMayShow();
+
 // Whether the window is kept in front of, or below, ordinary windows.
 bool IsWindowTopmost(const QWidget *window);
 bool IsWindowAtBottom(const QWidget *window);
