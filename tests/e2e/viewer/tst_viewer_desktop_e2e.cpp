@@ -383,10 +383,7 @@ private slots:
         QVERIFY(m_session.searchWindows(second->processId()).empty());
         // The running one comes in front of the other windows for a moment, then goes back below.
         QTRY_VERIFY_WITH_TIMEOUT(hasStacking("_NET_WM_STATE_ABOVE"), 5000);
-        // fvwm3 (default configuration) takes no stacking request of the calendar's once it is in
-        // front: there it stays in front until the option is toggled (a known difference).
-        if (reportsStackingStates())
-            verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
         QCOMPARE(m_viewer->state(), QProcess::Running);
 
         // A viewer on another folder is a calendar of its own.
