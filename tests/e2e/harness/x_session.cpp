@@ -200,23 +200,6 @@ bool XSession::start(QString *error, QSize screenSize, Screen screen, QSize seco
         *error = QStringLiteral("no window could be shown on ") + m_display;
         return false;
     }
-    // fvwm3's default configuration goes on starting after it has taken the screen: it sets the
-    // background and starts a panel that swallows three more programs' windows, which takes it
-    // seconds on a busy machine. Windows mapped meanwhile were now and then not shown within the
-    // tests' bounds: the tests start once the panel is up.
-    if (m_windowManagerName == QLatin1String("fvwm3")) {
-        const bool panel = WaitUntil(
-            [&] {
-                QString out;
-                return runTool(QStringLiteral("xdotool"),
-                    { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        QStringLiteral("^DateTime$") },
-                    &out);
-            },
-            kStartTimeoutMs);
-        if (!panel)
-            qWarning("fvwm3's panel did not come up within %d ms; the tests start anyway", kStartTimeoutMs);
-    }
     return true;
 }
 
