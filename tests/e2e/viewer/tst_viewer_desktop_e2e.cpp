@@ -265,6 +265,11 @@ private slots:
     // the new project's colours and calendar place, the today box around today.
     void switchDrawsTheCalendarAsAFreshStartDoes()
     {
+        // Both calendars in the top part of the screen, clear of every other window (fluxbox leaves
+        // a message about its wallpaper in the middle): what lies over them would differ with the
+        // focus.
+        setProject(kDefaultProject, 0, QPoint(40, 30));
+        setProject(kStar, 4, QPoint(330, 20));
         const QDate day = QDate::currentDate();
         std::map<QString, QImage> fresh;
         for (const QString &project : { kStar, kDefaultProject }) {
