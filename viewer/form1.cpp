@@ -66,12 +66,7 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     // window is not movable on some). The taskbar and the window switcher leave it out by the
     // states it is shown with (platform::ShowAsDesktopWidget); without a frame the window manager
     // draws no decoration. Start at the bottom, where Load() puts it by default.
-    //
-    // The calendar never takes the keyboard focus (its menu grabs the keyboard while it is open): a
-    // window manager that focuses the window under the pointer (jwm, fvwm3) would otherwise take the
-    // focus from the user's window whenever the pointer crosses the calendar, and the toolkit drops
-    // the tooltip it was about to show when its window is activated.
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint)
     , m_appDir(appDir)
     , m_clock(clock)
     , m_dialogs(dialogs)
