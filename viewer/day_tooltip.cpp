@@ -4,7 +4,13 @@
 #include "platform/dates.h"
 #include "viewer/viewer_texts.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -42,12 +48,44 @@ DayTooltip::DayTooltip(QWidget *window, const calendar::CalendarLabels &labels, 
     // active window unless told otherwise.
     window->setAttribute(Qt::WA_AlwaysShowToolTips);
     window->installEventFilter(this);
+
+    // Window managers that focus the window under the pointer (jwm, fvwm3) activate the calendar
+    // just after the pointer's move onto a day, and the toolkit drops the tooltip it was about to
+    // show when a window is activated: a pointer resting there would never get one. After an
+    // activation the tooltip is asked for again, once the usual delay has passed.
+    m_afterActivation = new QTimer(this);
+    m_afterActivation->setSingleShot(true);
+    m_afterActivation->setInterval(window->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, window));
+    connect(m_afterActivation, &QTimer::timeout, this, [this] {
+        if (!m_window->isVisible() || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const QPoint global = QCursor::pos();
+        const QPoint local = m_window->mapFromGlobal(global);
+        if (!m_window->rect().contains(local))
+            return;
+        QHelpEvent help(QEvent::ToolTip, local, global);
+        QCoreApplication::sendEvent(m_window, &help);
+    });
 }
 
 bool DayTooltip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::ToolTip)
+    if (watched != m_window)
         return false;
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        m_afterActivation->start();
+        return false;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::WindowDeactivate:
+        m_afterActivation->stop();
+        return false;
+    case QEvent::ToolTip:
+        break;
+    default:
+        return false;
+    }
     const auto *help = static_cast<QHelpEvent *>(event);
     const std::optional<DayAtPoint> day
         = DayAt(m_labels.monthGrid(), m_labels.twipsPerPixel(), m_window->mapFromGlobal(help->globalPos()));

@@ -25,6 +25,8 @@ namespace kalmora::calendar
 class CalendarLabels;
 }
 
+class QTimer;
+
 namespace kalmora::viewer
 {
 
@@ -51,6 +53,8 @@ protected:
 
 private:
     QWidget *m_window;
+    // Brings up the tooltip that the toolkit drops when the window is activated under the pointer.
+    QTimer *m_afterActivation;
     const calendar::CalendarLabels &m_labels;
     const platform::Clock &m_clock;
     const calendar::ShownHolidays &m_holidays;

@@ -608,13 +608,17 @@ void Form1::cameToRest()
     if (m_drag == Drag::Own)
         return; // the release stores
     if (m_drag == Drag::System) {
-        // The window only paused while the button is still down; but not for ever: a loop whose end
-        // cannot be seen is over once the window has stayed put for the bound.
-        if (!platform::SystemMoveEnded() && m_lastMove.isValid() && m_lastMove.elapsed() < kRestBoundMs) {
+        if (platform::SystemMoveEnded()) {
+            endSystemMove();
+        } else if (m_lastMove.isValid() && m_lastMove.elapsed() < kRestBoundMs) {
+            // The window only paused while the button is still down: look again.
             m_restCheck->start();
             return;
         }
-        endSystemMove();
+        // Otherwise the window has stayed put for the bound with the loop seemingly still running:
+        // a hand holding the button still, or a window system that never lets the end be seen.
+        // The place is stored as it is, and the loop is left alone: the hand may move on, and its
+        // next move starts the check again.
     }
     const QPoint place = platform::WindowPosition(this);
     if (m_placedHere && !m_pressToStore) {

@@ -10,9 +10,11 @@
 // Nothing reaches the window when the loop ends: the window manager holds the pointer until the
 // release, and some (through XWayland) never let the release be seen at all. So the end of a move
 // is found from the window's moves: once the window has stopped moving for a moment, ask
-// SystemMoveEnded, and call FinishSystemMove once it says so (or once a bounded wait is over), or
-// when a release does reach the window (a quick click the window manager never took over). FinishSystemMove cancels a
-// loop that is still running, so no window manager goes on moving the window with the button up.
+// SystemMoveEnded, and call FinishSystemMove once it says so, or when a release does reach the
+// window (a quick click the window manager never took over). FinishSystemMove cancels a loop that is
+// still running, so no window manager goes on moving the window with the button up; it is no way to
+// end a wait for the end that went on too long: a hand may still hold the button, and a cancelled
+// loop puts the window back where the move began.
 
 #include <QPoint>
 

@@ -161,16 +161,33 @@ void ShowAsDesktopWidget(QWidget *window)
     RequestDesktopWidgetStates(window);
 }
 
+namespace
+{
+
+// The toolkit only queues a raise or lower; it goes out with the next request the program flushes.
+// Called from a timer in an idle program (the end of a second start's time in front), it would wait
+// for the next event, and under a manager that stacks only by these requests (fvwm3) the calendar
+// would stay in front until then.
+void SendQueuedRequests()
+{
+    if (xcb_connection_t *connection = x11::Connection())
+        xcb_flush(connection);
+}
+
+} // namespace
+
 void SetWindowTopmost(QWidget *window)
 {
     Restack(window, Qt::WindowStaysOnTopHint, Qt::WindowStaysOnBottomHint);
     window->raise();
+    SendQueuedRequests();
 }
 
 void SendWindowToBottom(QWidget *window)
 {
     Restack(window, Qt::WindowStaysOnBottomHint, Qt::WindowStaysOnTopHint);
     window->lower();
+    SendQueuedRequests();
 }
 
 void LeaveShownDesktop()

@@ -76,8 +76,20 @@ std::optional<MakerWindows> WaitForMakerWindows(const XSession &session, qint64 
                 found = CurrentMakerWindows(session, pid);
                 return found.dialog && found.main;
             },
-            timeoutMs))
+            timeoutMs)) {
+        // What there was instead, for the log.
+        QStringList seen;
+        for (quint64 w : session.searchWindows(pid)) {
+            const QRect g = session.windowGeometry(w);
+            seen << QStringLiteral("'%1' %2x%3%4")
+                        .arg(WindowName(session, w))
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(session.isViewable(w) ? QStringLiteral(" viewable") : QString());
+        }
+        qWarning("the maker's windows: %s", qPrintable(seen.join(QLatin1String("; "))));
         return std::nullopt;
+    }
     return found;
 }
 

@@ -121,7 +121,7 @@ XSession::~XSession()
     stop();
 }
 
-bool XSession::start(QString *error, QSize screenSize, Screen screen)
+bool XSession::start(QString *error, QSize screenSize, Screen screen, QSize secondXScreen)
 {
     const QStringList missing = MissingXTools();
     if (!missing.isEmpty()) {
@@ -147,11 +147,15 @@ bool XSession::start(QString *error, QSize screenSize, Screen screen)
                     QStringLiteral("-resizeable") },
                 host, &m_display, error))
             return false;
-    } else if (!startServer(m_xvfb, QStringLiteral("Xvfb"),
-                   { QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()) },
-                   {}, &m_display, error)) {
-        return false;
+    } else {
+        QStringList screens { QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()) };
+        if (secondXScreen.isValid()) {
+            screens << QStringLiteral("-screen") << QStringLiteral("1")
+                    << QStringLiteral("%1x%2x24").arg(secondXScreen.width()).arg(secondXScreen.height());
+        }
+        if (!startServer(m_xvfb, QStringLiteral("Xvfb"), screens, {}, &m_display, error))
+            return false;
     }
 
     QString busAddress;

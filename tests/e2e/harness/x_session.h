@@ -56,8 +56,12 @@ public:
     // test, and waits until the manager has taken the screen. False with a reason in `error` otherwise.
     // A resizable screen is a nested Xephyr server (on an Xvfb of 1600 x 1200) whose size
     // resizeScreen() changes while programs run, as when a monitor is unplugged.
+    // A valid `secondXScreen` gives a fixed server a second X screen of that size (:N.1) beside the
+    // first, without Xinerama: a desktop of its own, whose coordinates overlap the first's. Programs
+    // and the window manager use the first.
     enum class Screen { Fixed, Resizable };
-    bool start(QString *error, QSize screenSize = QSize(1024, 768), Screen screen = Screen::Fixed);
+    bool start(QString *error, QSize screenSize = QSize(1024, 768), Screen screen = Screen::Fixed,
+        QSize secondXScreen = QSize());
     void stop();
     // Ends the programs started with launch() (the X server and the window manager go on).
     void endPrograms();

@@ -272,12 +272,26 @@ void TestE2eMakerWindows::photoNamedOnTheCommandLineOpens()
         return windows->main && WindowName(session, windows->main) == path;
     }),
         "the photo was not opened");
-    // The photo shows: red at the viewport's top-left, below the menu bar.
-    const QRect main = session.windowGeometry(windows->main);
-    QVERIFY(WaitUntil([&] {
-        const QColor c = session.screenshot().pixelColor(main.topLeft() + QPoint(60, 80));
-        return std::abs(c.red() - 220) < 30 && c.green() < 60 && c.blue() < 60;
-    }));
+    // The photo shows: red at the viewport's top-left, below the menu bar (wherever the window
+    // manager has the window by then).
+    QImage shot;
+    QRect main;
+    if (!WaitUntil([&] {
+            main = session.windowGeometry(windows->main);
+            shot = session.screenshot();
+            const QColor c = shot.pixelColor(main.topLeft() + QPoint(60, 80));
+            return std::abs(c.red() - 220) < 30 && c.green() < 60 && c.blue() < 60;
+        })) {
+        const QString shotPath
+            = QDir::current().filePath(QStringLiteral("maker_photo_%1.png").arg(session.windowManager()));
+        shot.save(shotPath);
+        QFAIL(qPrintable(QStringLiteral("the photo does not show in the main window at %1,%2 %3x%4; see %5")
+                             .arg(main.x())
+                             .arg(main.y())
+                             .arg(main.width())
+                             .arg(main.height())
+                             .arg(shotPath)));
+    }
     QCOMPARE(store::ReadIni(folder.path(), "Dir", "IN"), folder.filePath("photos") + QLatin1Char('/'));
     session.endPrograms();
 

@@ -11,6 +11,8 @@
 
 #include "store/app_files.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <algorithm>
@@ -153,6 +155,32 @@ private:
                            .arg(storedPlace(project).y())));
     }
 
+    // The calendar's window as it shows on the screen, with the pointer away from it (no tooltip).
+    QImage calendarOnScreen() const { return m_session.screenshot().copy(m_session.windowGeometry(m_window)); }
+    void movePointerAway()
+    {
+        QVERIFY(m_session.mouseMove(QPoint(840, 600)));
+        QVERIFY(WaitUntil([&] {
+            for (quint64 window : m_session.searchWindows(m_viewer->processId())) {
+                if (window != m_window && m_session.isViewable(window))
+                    return false;
+            }
+            return true;
+        }));
+    }
+    void verifyShows(const QImage &expected, const QString &when)
+    {
+        QImage shown;
+        if (WaitUntil([&] { return (shown = calendarOnScreen()) == expected; }, 5000))
+            return;
+        const QString prefix
+            = QDir::current().filePath(QStringLiteral("viewer_switch_%1_").arg(m_session.windowManager()));
+        expected.save(prefix + QStringLiteral("expected.png"));
+        shown.save(prefix + QStringLiteral("shown.png"));
+        QFAIL(
+            qPrintable(when + QStringLiteral(": the calendar differs from a fresh start's; see ") + prefix + "*.png"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -172,6 +200,12 @@ private slots:
             store::PictureFilePath(m_app->path(), kDefaultProject), store::PictureFilePath(m_app->path(), kStar)));
         setProject(kDefaultProject, 0, QPoint(100, 100));
         setProject(kStar, 4, QPoint(350, 150));
+        // The same picture, but the calendar in other colours (0x00BBGGRR) and at another place on
+        // it, so that a switch that kept anything of the previous calendar shows.
+        for (const auto &[key, value] : { std::pair { "CHE", 0x0000FFFF }, { "CDO", 0x0000C000 }, { "CNI", 0x00FF8000 },
+                 { "CBG", 0x00400080 }, { "CXX", 1500 }, { "CYY", 1350 } })
+            QVERIFY(store::WriteProjectValue(
+                m_app->path(), kStar, kSettings, QString::fromLatin1(key), QString::number(value)));
         // Another window, active, away from where the calendar goes.
         m_other = m_session.showBackdrop(QRect(700, 500, 280, 200), QStringLiteral("#3366cc"), "other");
         QVERIFY(m_other);
@@ -208,6 +242,95 @@ private slots:
             verifyStates("_NET_WM_STATE_BELOW", when + QStringLiteral(" after the drag"));
         }
         QCOMPARE(store::ReadIni(m_app->path(), kSettings, QStringLiteral("LastName")), current);
+    }
+
+    // After a favourites switch the calendar looks as it does when its project is started afresh:
+    // the new project's colours and calendar place, the today box around today.
+    void switchDrawsTheCalendarAsAFreshStartDoes()
+    {
+        // Both calendars in the top part of the screen, clear of every other window (fluxbox leaves
+        // a message about its wallpaper in the middle): what lies over them would differ with the
+        // focus.
+        setProject(kDefaultProject, 0, QPoint(40, 30));
+        setProject(kStar, 4, QPoint(330, 20));
+        const QDate day = QDate::currentDate();
+        std::map<QString, QImage> fresh;
+        for (const QString &project : { kStar, kDefaultProject }) {
+            QVERIFY(store::WriteIni(m_app->path(), kSettings, QStringLiteral("LastName"), project));
+            startViewer();
+            QTRY_COMPARE_WITH_TIMEOUT(place(), storedPlace(project), 5000);
+            movePointerAway();
+            // Drawn once the screen shows the same twice in a row.
+            QImage last;
+            QVERIFY(WaitUntil([&] {
+                const QImage now = calendarOnScreen();
+                const bool same = !now.isNull() && now == last;
+                last = now;
+                return same;
+            }));
+            fresh[project] = last;
+            if (project == kStar)
+                m_session.endPrograms();
+        }
+        QVERIFY2(fresh[kStar].size() != fresh[kDefaultProject].size() || fresh[kStar] != fresh[kDefaultProject],
+            "the two projects look the same");
+
+        // The viewer started on 空豆商店 goes to 星 and back, twice.
+        QString current = kDefaultProject;
+        for (int round = 1; round <= 4; ++round) {
+            const QString next = current == kDefaultProject ? kStar : kDefaultProject;
+            chooseFromMenu(place() + QPoint(128, 128), kFavourites, kFavouriteIndex.at(next));
+            QTRY_COMPARE_WITH_TIMEOUT(place(), storedPlace(next), 5000);
+            movePointerAway();
+            verifyShows(fresh[next], QStringLiteral("switch %1 to %2").arg(round).arg(next));
+            if (QTest::currentTestFailed())
+                return;
+            current = next;
+        }
+        if (QDate::currentDate() != day)
+            QSKIP("the day changed during the test");
+    }
+
+    // A hand that holds the button still for a while in the middle of a drag and then moves on: the
+    // drag goes on to where the hand ends it, and that place is stored.
+    void dragHeldStillThenMovedOnIsStoredWhereItEnds()
+    {
+        startViewer();
+        QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), 5000);
+        const QPoint start = place();
+        const QPoint grip = start + QPoint(128, 128);
+        const auto moveBy = [&](QPoint from, QPoint to) {
+            constexpr int kSteps = 5;
+            for (int i = 1; i <= kSteps; ++i) {
+                const QPoint way = from + (to - from) * i / kSteps;
+                QVERIFY(m_session.mouseMove(grip + way));
+                QVERIFY2(WaitUntil([&] { return place() == start + way; }, 3000),
+                    qPrintable(QStringLiteral("the window is at %1,%2 for a way of %3,%4")
+                                   .arg(place().x())
+                                   .arg(place().y())
+                                   .arg(way.x())
+                                   .arg(way.y())));
+            }
+        };
+        QVERIFY(m_session.mouseMove(grip));
+        QTest::qWait(150);
+        QVERIFY(m_session.mouseDown(1));
+        QTest::qWait(400); // as a hand: the press reaches the program before the pointer moves
+        moveBy(QPoint(0, 0), QPoint(40, 20));
+        QElapsedTimer held;
+        held.start();
+        // Where the window manager runs the move, the place is stored while the button is still
+        // down (some never let its release be seen); a window that follows the pointer itself
+        // stores at the release.
+        if (m_session.windowManagerSupports(QStringLiteral("_NET_WM_MOVERESIZE"))) {
+            QVERIFY2(WaitUntil([&] { return storedPlace(kDefaultProject) == start + QPoint(40, 20); }, 5000),
+                "not stored while held still");
+        }
+        QTest::qWait(int(std::max<qint64>(0, 3000 - held.elapsed()))); // held still for three seconds
+        moveBy(QPoint(40, 20), QPoint(90, 50));
+        QVERIFY(m_session.mouseUp(1));
+        QTRY_COMPARE_WITH_TIMEOUT(storedPlace(kDefaultProject), start + QPoint(90, 50), 5000);
+        QCOMPARE(place(), start + QPoint(90, 50));
     }
 
     void alwaysInFrontToggledAndDraggedComesBackWhereLastLeft()
@@ -248,10 +371,7 @@ private slots:
         QVERIFY(m_session.searchWindows(second->processId()).empty());
         // The running one comes in front of the other windows for a moment, then goes back below.
         QTRY_VERIFY_WITH_TIMEOUT(hasStacking("_NET_WM_STATE_ABOVE"), 5000);
-        // fvwm3 (default configuration) takes no stacking request of the calendar's once it is in
-        // front: there it stays in front until the option is toggled (a known difference).
-        if (reportsStackingStates())
-            verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
+        verifyStates("_NET_WM_STATE_BELOW", QStringLiteral("a few seconds after the second start"), 8000);
         QCOMPARE(m_viewer->state(), QProcess::Running);
 
         // A viewer on another folder is a calendar of its own.
@@ -360,6 +480,40 @@ private slots:
         std::tie(viewer, window) = start();
         QVERIFY(window);
         QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(window).topLeft(), QPoint(0, 200), 5000);
+    }
+
+    // Two X screens without Xinerama: each a desktop of its own, with overlapping coordinates. Only
+    // the screen the calendar opens on (the first) counts for its placement.
+    void calendarOpensWhollyOnItsOwnXScreen_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("second");
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("stored on the first screen")
+            << QSize(1024, 768) << QSize(800, 600) << QPoint(600, 300) << QPoint(600, 300);
+        // 700 + 256 fits the second screen's width, not the first's: brought onto the first.
+        QTest::newRow("off the first screen, inside the second's size")
+            << QSize(800, 600) << QSize(1024, 768) << QPoint(700, 300) << QPoint(0, 300);
+    }
+    void calendarOpensWhollyOnItsOwnXScreen()
+    {
+        if (m_session.windowManager() != QLatin1String("openbox"))
+            QSKIP("placement across X screens is tested under openbox only");
+        QFETCH(QSize, first);
+        QFETCH(QSize, second);
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, expected);
+        XSession session;
+        QString error;
+        QVERIFY2(session.start(&error, first, XSession::Screen::Fixed, second), qPrintable(error));
+        setProject(kDefaultProject, 0, stored);
+        QProcess *viewer = session.launch(m_app->programPath(QStringLiteral("KALMORAV")), {}, m_app->path());
+        QVERIFY(viewer);
+        const std::optional<quint64> window = session.waitForViewableWindow(viewer->processId());
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(session.windowGeometry(*window).topLeft(), expected, 5000);
+        QVERIFY(QRect(QPoint(0, 0), first).contains(session.windowGeometry(*window)));
     }
 
     void screenShrinkingBringsTheCalendarBackAtOnce()
