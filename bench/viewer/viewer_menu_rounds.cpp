@@ -12,8 +12,9 @@
 // folder: `bench/viewer/viewer_menu_rounds [rounds...]`.
 //
 // Every wait is on a condition: the menu shown, the menu gone, the switched project written to the
-// settings file. With KALMORA_BENCH_VIEWER_WRAPPER set (for example to `heaptrack`), the viewer is
-// started under that program and found by its window's process id.
+// settings file. With KALMORA_BENCH_VIEWER_WRAPPER set (for example to `heaptrack -o /tmp/rounds`;
+// the application folder is a temporary one, removed at the end), the viewer is started under that
+// program and found by its window's process id.
 
 #include "store/app_files.h"
 #include "store/ini_keys.h"
@@ -162,8 +163,12 @@ int main(int argc, char **argv)
 
     const QString program = folder.programPath(QStringLiteral("KALMORAV"));
     const QString wrapper = qEnvironmentVariable("KALMORA_BENCH_VIEWER_WRAPPER");
-    QProcess *viewer = wrapper.isEmpty() ? session.launch(program, {}, appDir)
-                                         : session.launch(wrapper, { program }, appDir);
+    QStringList wrapped = QProcess::splitCommand(wrapper);
+    QProcess *viewer = nullptr;
+    if (wrapped.isEmpty())
+        viewer = session.launch(program, {}, appDir);
+    else
+        viewer = session.launch(wrapped.takeFirst(), wrapped << program, appDir);
     if (!viewer) {
         std::fprintf(stderr, "viewer_menu_rounds: the viewer did not start\n");
         return 1;
@@ -174,9 +179,9 @@ int main(int argc, char **argv)
         QString found;
         if (!WaitUntil(
                 [&] {
-                    return session.xdotool({ QStringLiteral("search"), QStringLiteral("--class"),
-                                               QStringLiteral("KALMORAV"), QStringLiteral("getwindowpid"),
-                                               QStringLiteral("%@") },
+                    return session.xdotool(
+                               { QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("KALMORAV"),
+                                   QStringLiteral("getwindowpid"), QStringLiteral("%@") },
                                &found)
                         && !found.trimmed().isEmpty();
                 },
