@@ -395,6 +395,12 @@ void Form1::mousePressEvent(QMouseEvent *event)
     m_drag = Drag::None;
     if (event->button() == Qt::RightButton) {
         m_menu->mpop()->exec(event->globalPosition().toPoint());
+        // The style keeps the pictures of the menu's highlighted items in the toolkit's pixmap
+        // cache, under new keys again and again: left there, the cache grew with every use of the
+        // menu (about 2 KiB a favourites switch and month change) up to its limit of 10 MiB, and
+        // its tidying timer woke the idle program. Drawn again at the next opening, they cost
+        // less than a millisecond.
+        QPixmapCache::clear();
         return;
     }
     if (m_menu->mFIX()->isChecked())

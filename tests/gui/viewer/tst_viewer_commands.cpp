@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -378,6 +379,30 @@ private slots:
         QTest::mousePress(&form, Qt::RightButton, {}, QPoint(128, 128));
         QVERIFY(shown);
         QCOMPARE(folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VXX")), QStringLiteral("1500"));
+    }
+
+    void menuLeavesNothingInThePixmapCache()
+    {
+        // The style caches the pictures of highlighted menu items under new keys again and again:
+        // whatever the menu put into the toolkit's pixmap cache is gone once it has closed, or the
+        // cache would grow with every use of a calendar that runs for months.
+        ViewerFolder folder;
+        folder.addProject(QStringLiteral("空豆商店"), Project(0, 0, 0, 1500, 1500), Qt::darkGreen);
+        auto viewer = StartViewer(folder);
+        viewer::Form1 &form = *viewer->form;
+        QPixmap marker(8, 8);
+        marker.fill(Qt::red);
+        QPixmap found;
+        QVERIFY(QPixmapCache::insert(QStringLiteral("menu-test-marker"), marker));
+        QTimer::singleShot(0, this, [&] {
+            QMenu *menu = form.menu()->mpop();
+            // A highlighted item, painted, as under the pointer.
+            menu->setActiveAction(menu->actions().value(0));
+            menu->repaint();
+            menu->close();
+        });
+        QTest::mousePress(&form, Qt::RightButton, {}, QPoint(128, 128));
+        QVERIFY(!QPixmapCache::find(QStringLiteral("menu-test-marker"), &found));
     }
 
     void dateChangesWhileRunning_data()
