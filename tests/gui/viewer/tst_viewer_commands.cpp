@@ -383,26 +383,24 @@ private slots:
 
     void menuLeavesNothingInThePixmapCache()
     {
-        // The style caches the pictures of highlighted menu items under new keys again and again:
-        // whatever the menu put into the toolkit's pixmap cache is gone once it has closed, or the
-        // cache would grow with every use of a calendar that runs for months.
+        // The style caches the pictures of check boxes and highlighted menu items under names new
+        // at nearly every opening, names that even emptying the cache keeps: the viewer keeps
+        // nothing there, or it would grow with every use of a calendar that runs for months.
         ViewerFolder folder;
         folder.addProject(QStringLiteral("空豆商店"), Project(0, 0, 0, 1500, 1500), Qt::darkGreen);
         auto viewer = StartViewer(folder);
         viewer::Form1 &form = *viewer->form;
-        QPixmap marker(8, 8);
-        marker.fill(Qt::red);
-        QPixmap found;
-        QVERIFY(QPixmapCache::insert(QStringLiteral("menu-test-marker"), marker));
         QTimer::singleShot(0, this, [&] {
             QMenu *menu = form.menu()->mpop();
-            // A highlighted item, painted, as under the pointer.
-            menu->setActiveAction(menu->actions().value(0));
+            // A highlighted item and the check boxes, painted, as under the pointer.
+            menu->setActiveAction(form.menu()->mFIX());
             menu->repaint();
             menu->close();
         });
         QTest::mousePress(&form, Qt::RightButton, {}, QPoint(128, 128));
-        QVERIFY(!QPixmapCache::find(QStringLiteral("menu-test-marker"), &found));
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        QVERIFY(!QPixmapCache::insert(QStringLiteral("menu-test-picture"), picture));
     }
 
     void dateChangesWhileRunning_data()
