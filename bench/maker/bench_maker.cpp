@@ -11,7 +11,8 @@
 //                                  one smooth scale of that rectangle of the canvas
 //   MakerScaleStep, MakerShapeStep, MakerColourChange, MakerSelectionDrop, MakerCalendarMove
 //                                  one step of the settings dialog or the box on the big photo, up to
-//                                  the repaint that shows it, on the clock (the goal is one frame of a
+//                                  the repaint of the widgets that show it (each with a 400 x 300 box and
+//                                  with one over nearly the whole photo), on the clock (the goal is one frame of a
 //                                  60 Hz screen, 16.7 ms), against FloorPaintViewport: painting the
 //                                  800 x 600 viewport once from the decoded photo; MakerScaleStepBlocking
 //                                  is the scale step with the smooth scale made before the repaint
