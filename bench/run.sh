@@ -25,7 +25,7 @@ peer_runs="${KALMORA_BENCH_PEER_RUNS:-15}"
 with_peers="${KALMORA_BENCH_PEERS:-1}"
 
 for program in bench/maker/bench_maker bench/calendar/bench_calendar bench/viewer/bench_viewer \
-  bench/viewer/bench_favourites bench/viewer/viewer_footprint bench/viewer/bare_calendar_window bench/peers/first_paint app/KALMORAV \
+  bench/viewer/bench_favourites bench/viewer/viewer_footprint bench/viewer/viewer_menu_rounds bench/viewer/bare_calendar_window bench/peers/first_paint app/KALMORAV \
   app/KALMORAM; do
   if [ ! -x "$build/$program" ]; then
     echo "Missing $build/$program: build first (./test.sh)." >&2
@@ -85,7 +85,10 @@ log "favourites with 10,000 projects (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/viewer/bench_favourites" "${benchmark_args[@]}" >"$work/favourites.json" \
   2>/dev/null
 log "viewer start-up (X server $DISPLAY)"
-"$build/bench/viewer/bench_viewer" "${benchmark_args[@]}" >"$work/viewer.json" 2>/dev/null
+"$build/bench/viewer/bench_viewer" "${benchmark_args[@]}" --benchmark_filter='-ViewerMenuRounds' \
+  >"$work/viewer.json" 2>/dev/null
+log "viewer memory over 500 menu rounds, driven from outside (its own X session; about six minutes)"
+"$build/bench/viewer/viewer_menu_rounds" 50 500 >"$work/rounds.txt" 2>/dev/null || true
 
 # The least of the repetitions, in the unit given: "cpu" or "real" time.
 figure() { # file run_name kind unit
@@ -291,27 +294,43 @@ row "maker: one mouse move moving the box, 6000 × 4000 (vs 640 × 480)" \
   "$(us MakerBoxMove/6000/process_time)" "$(us MakerBoxMove/640/process_time)" µs 1.2 100
 row "maker: CopySelectionToPreview 3000 × 2000 → 256 × 256 (vs one smooth scale of the rectangle)" \
   "$(ms MakerPreview/process_time)" "$(ms FloorScaleRect/process_time)" ms 1.3
-# The maker's interaction steps on the big photo: the time on the clock up to the repaint, judged
-# against one frame of a 60 Hz screen; the processor time of the window's thread beside it (what
-# the step costs there, without the waits for a busy machine's other programs).
-frame_row() { # name benchmark
+# The maker's interaction steps on the big photo: the time on the clock up to the repaint of the
+# widgets that show the step, judged against one frame of a 60 Hz screen, the least and the median
+# of the repetitions; the processor time of the window's thread beside it (what the step costs
+# there, without the waits for a busy machine's other programs). Each step with a 400 x 300 box and
+# with a box over nearly the whole photo (22 million pixels under it).
+median_figure() { # file run_name kind unit
+  jq -r --arg run "$2" --arg kind "$3" --arg unit "$4" '
+    def scale: {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[.];
+    def want: {"us": 1e6, "ms": 1e3}[$unit];
+    .benchmarks[] | select(.run_name == $run and .aggregate_name == "median")
+    | (if $kind == "cpu" then .cpu_time else .real_time end) * (.time_unit | scale) * want' "$1"
+}
+frame_row() { # name run_name
   awk -v name="$1" -v real="$(figure "$work/maker.json" "$2/real_time" real ms)" \
+    -v med="$(median_figure "$work/maker.json" "$2/real_time" real ms)" \
     -v cpu="$(figure "$work/maker.json" "$2/real_time" cpu ms)" \
     -v floor="$(figure "$work/maker.json" FloorPaintViewport/real_time real ms)" 'BEGIN {
     if (real == "" || floor == "" || floor + 0 <= 0) {
       printf "| %s | — | — | — | < 16.7 ms (one frame) | no (not measured) |\n", name
       exit
     }
-    printf "| %s | %.2f ms (thread %.2f ms) | %.3f ms | %.1f × | < 16.7 ms (one frame) | %s |\n", name, real, cpu,
-      floor, real / floor, real < 16.7 ? "yes" : "no"
+    printf "| %s | %.2f ms, median %.2f ms (thread %.2f ms) | %.3f ms | %.1f × | < 16.7 ms (one frame) | %s |\n", name,
+      real, med, cpu, floor, real / floor, real < 16.7 ? "yes" : "no"
   }'
 }
-frame_row "maker: scale step 80 % ↔ 70 %, to the repaint (vs painting the 800 × 600 viewport once)" MakerScaleStep
-frame_row "maker: the same step with the smooth scale before the repaint, as it was (same floor)" MakerScaleStepBlocking
-frame_row "maker: shape step heart ↔ star, to the repaint (same floor)" MakerShapeStep
-frame_row "maker: background colour change, to the repaint (same floor)" MakerColourChange
-frame_row "maker: selection box moved and let go, preview composed, to the repaint (same floor)" MakerSelectionDrop
-frame_row "maker: calendar moved with the preview's scroll bar, to the repaint (same floor)" MakerCalendarMove
+for box in 400 6000; do
+  if [ "$box" = 400 ]; then in_box="400 × 300 box"; else in_box="box over the whole photo"; fi
+  frame_row "maker: scale step 80 % ↔ 70 %, $in_box, to the repaint (vs painting the 800 × 600 viewport once)" \
+    "MakerScaleStep/box:$box"
+  frame_row "maker: shape step heart ↔ star, $in_box, to the repaint (same floor)" "MakerShapeStep/box:$box"
+  frame_row "maker: background colour change, $in_box, to the repaint (same floor)" "MakerColourChange/box:$box"
+  frame_row "maker: $in_box moved and let go, preview composed, to the repaint (same floor)" \
+    "MakerSelectionDrop/box:$box"
+  frame_row "maker: calendar moved with the preview's scroll bar, $in_box, to the repaint (same floor)" \
+    "MakerCalendarMove/box:$box"
+done
+frame_row "maker: the scale step with the smooth scale before the repaint, as it was (same floor)" MakerScaleStepBlocking
 row "viewer: ShowCalendar, both label sets (vs setting the 100 labels directly)" \
   "$(figure "$work/calendar.json" ShowCalendarBothSets cpu us)" \
   "$(figure "$work/calendar.json" FloorSetHundredLabels cpu us)" µs 1.5
@@ -331,13 +350,13 @@ row "viewer: resident set growth by start-up (vs the bare window with the 100 la
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare-labels")" KiB 1.3
 row "viewer: resident set growth by start-up (vs the bare window without text: the fonts any text costs)" \
   "$(cat "$work/rss.viewer")" "$(cat "$work/rss.bare")" KiB ""
-# The viewer in use (bench_viewer's ViewerMenuRounds, median of the repetitions): private dirty
-# after 50 and after 500 rounds of a favourites switch and a month change through the menu.
-rounds_counter() { # counter
-  jq -r --arg c "$1" '.benchmarks[] | select((.run_name | startswith("ViewerMenuRounds")) and .aggregate_name == "median")
-    | .[$c]' "$work/viewer.json"
+# The viewer in use, from outside (bench/viewer/viewer_menu_rounds: the real program in an X session
+# of its own with openbox, driven through its right-click menu by xdotool): private dirty after 50
+# and after 500 rounds of a favourites switch and a month change.
+rounds_dirty() { # rounds
+  awk -v n="$1" '$1 == "rounds" && $2 == n { print $4 }' "$work/rounds.txt"
 }
-awk -v a="$(rounds_counter dirty_after_50_KiB)" -v b="$(rounds_counter dirty_after_500_KiB)" 'BEGIN {
+awk -v a="$(rounds_dirty 50)" -v b="$(rounds_dirty 500)" 'BEGIN {
   if (a == "" || b == "") {
     print "| viewer: private dirty after 500 menu rounds (vs after 50) | — | — | — | within 64 KiB | no (not measured) |"
     exit

@@ -125,6 +125,8 @@ void frmMain::BuildControls()
     m_picture1->hide();
     m_scaler = new SmoothScaler(this);
     connect(m_scaler, &SmoothScaler::scaled, this, &frmMain::SmoothScaleReady);
+    m_previewComposer = new SmoothScaler(this);
+    connect(m_previewComposer, &SmoothScaler::scaled, this, &frmMain::SmoothPreviewReady);
 
     m_box1 = new SelectionOutline(m_picture1);
     place(m_box1, "Box_1", 0, 0, 2100, 2040);

@@ -84,6 +84,10 @@ public:
     // The smooth picture now, waited for if it is still being made; the preview composed from it.
     // Whatever is registered is composed from the smooth picture.
     void FinishImageScale();
+    // The smooth preview now, waited for if the worker is still composing it (a selection of
+    // millions of pixels is shown composed from the nearest pixels at once, the smooth preview
+    // follows).
+    void FinishPreview();
 
     // Selection box.
     void ShowSelectionStatus();
@@ -153,6 +157,8 @@ private:
     QSize ResizeCanvas(int scale);
     bool CanvasIsCurrent(QSize pixels) const;
     void SmoothScaleReady(const QImage &image);
+    void SmoothPreviewReady(const QImage &image);
+    void DropPreview();
 
     void ApplySelectionStep(const SelectionStep &step);
     std::optional<QSizeF> FixedSelection() const;
@@ -173,6 +179,7 @@ private:
     };
     PreviewInputs m_previewInputs;
     SmoothScaler *m_scaler = nullptr;
+    SmoothScaler *m_previewComposer = nullptr;
     bool m_unloading = false;
     bool m_placementPending = false; // placed again once the window frame is known
     bool m_subPending = false; // the settings dialog waits for this window to be shown

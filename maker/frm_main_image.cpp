@@ -129,7 +129,7 @@ void frmMain::ShowInputImage(const QString &path, const QImage &image, const QSt
     setWindowTitle(QDir::toNativeSeparators(path));
     m_state.ImageLoaded = true;
     setSelectionVisible(false);
-    m_sub->Picture2()->setPicture({});
+    DropPreview();
     m_picture1->show();
     FollowCanvas();
     {
@@ -257,6 +257,13 @@ void frmMain::SmoothScaleReady(const QImage &image)
     CopySelectionToPreview();
 }
 
+void frmMain::DropPreview()
+{
+    m_previewComposer->cancel();
+    m_previewInputs = {};
+    m_sub->Picture2()->setPicture({});
+}
+
 void frmMain::CopySelectionToPreview()
 {
     if (!m_state.ImageLoaded)
@@ -276,18 +283,41 @@ void frmMain::CopySelectionToPreview()
     if (inputs == m_previewInputs && !preview->picture().isNull())
         return;
     m_previewInputs = inputs;
+    m_previewComposer->cancel();
     preview->setPicture({});
-    if (!quick) {
+    if (quick) {
+        // While the canvas shows a quick scale, the preview is taken from the 100 % image the same
+        // way, at the nearest pixels; the smooth picture's arrival composes it smoothly.
+        const QSize shown = m_picture1->quickSize();
+        const double sx = double(canvas.width()) / shown.width();
+        const double sy = double(canvas.height()) / shown.height();
+        source = QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+        preview->setPicture(ComposePreview(canvas, source, preview->size(), background, Qt::FastTransformation));
+        return;
+    }
+    if (source.width() * source.height() <= kSmoothPreviewAtOnce) {
         preview->setPicture(ComposePreview(canvas, source, preview->size(), background));
         return;
     }
-    // While the canvas shows a quick scale, the preview is taken from the 100 % image the same
-    // way, at the nearest pixels; the smooth picture's arrival composes it smoothly.
-    const QSize shown = m_picture1->quickSize();
-    const double sx = double(canvas.width()) / shown.width();
-    const double sy = double(canvas.height()) / shown.height();
-    source = QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+    // A selection too large to average within a frame: the nearest pixels at once, the smooth
+    // preview from the worker (the canvas's pixels are shared with it, not copied).
     preview->setPicture(ComposePreview(canvas, source, preview->size(), background, Qt::FastTransformation));
+    m_previewComposer->request([canvas, source, size = preview->size(), background] {
+        return ComposePreview(canvas, source, size, background);
+    });
+}
+
+void frmMain::SmoothPreviewReady(const QImage &image)
+{
+    // Delivered for the latest request only, and every change of the inputs cancels the request.
+    m_sub->Picture2()->setPicture(image);
+}
+
+void frmMain::FinishPreview()
+{
+    const QImage smooth = m_previewComposer->finish();
+    if (!smooth.isNull())
+        m_sub->Picture2()->setPicture(smooth);
 }
 
 } // namespace kalmora::maker

@@ -44,9 +44,10 @@ void frmMain::CreateCalendarProject()
     values.VXX = 0;
     values.VYY = 0;
 
-    // A scale chosen a moment ago may still show its quick picture: what is registered is the
-    // smooth one.
+    // A scale chosen a moment ago may still show its quick picture, a large selection its quick
+    // preview: what is registered is the smooth one.
     FinishImageScale();
+    FinishPreview();
     store::ProjectWriteFailure failure;
     if (!store::WriteCalendarProject(m_context.appDir, name, values, m_sub->Picture2()->drawnImage(), &failure)) {
         const QString &text = failure.what == store::ProjectWriteFailure::What::Picture ? texts::kPictureSaveFailed

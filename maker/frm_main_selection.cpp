@@ -38,7 +38,7 @@ void frmMain::ApplySelectionStep(const SelectionStep &step)
     }
     if (step.discard) {
         setSelectionVisible(false);
-        m_sub->Picture2()->setPicture({});
+        DropPreview();
         m_sub->Command1()->setEnabled(false);
     }
     if (step.compose)

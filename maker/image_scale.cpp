@@ -1,6 +1,7 @@
 #include "image_scale.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kalmora::maker
@@ -19,6 +20,11 @@ QImage SmoothScale(const QImage &source, QSize size)
 {
     return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+// Posted below the priority of the toolkit's repaint requests (Qt::LowEventPriority), so that the
+// event loop paints what was changed before the worker starts.
+const QEvent::Type kStartEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int kAfterRepaints = Qt::LowEventPriority - 1;
 } // namespace
 
 SmoothScaler::SmoothScaler(QObject *parent)
@@ -36,17 +42,27 @@ SmoothScaler::~SmoothScaler()
 
 void SmoothScaler::request(const QImage &source, QSize size)
 {
-    m_wanted = Job { source, size, ++m_generation };
+    request([source, size] { return SmoothScale(source, size); });
+}
+
+void SmoothScaler::request(std::function<QImage()> make)
+{
+    m_wanted = Job { std::move(make), ++m_generation };
     if (m_running || m_startQueued)
         return;
-    // Started from the event loop, after the repaint that shows the quick picture has been posted:
-    // the scale's threads then do not compete with that repaint for the processors.
+    // Started from the event loop once the repaint that shows the quick picture is done: the
+    // scale's threads then do not compete with that repaint for the processors.
     m_startQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_startQueued = false;
-        if (m_wanted && !m_running)
-            start();
-    });
+    QCoreApplication::postEvent(this, new QEvent(kStartEvent), kAfterRepaints);
+}
+
+void SmoothScaler::customEvent(QEvent *event)
+{
+    if (event->type() != kStartEvent)
+        return QObject::customEvent(event);
+    m_startQueued = false;
+    if (m_wanted && !m_running)
+        start();
 }
 
 void SmoothScaler::cancel()
@@ -58,7 +74,7 @@ void SmoothScaler::start()
 {
     const Job job = *m_wanted;
     m_running = job.generation;
-    m_future = QtConcurrent::run([job] { return SmoothScale(job.source, job.size); });
+    m_future = QtConcurrent::run(job.make);
     // Back on this object's thread; dropped with the object.
     m_future.then(this, [this, generation = job.generation](const QImage &image) { done(generation, image); });
 }
@@ -91,7 +107,7 @@ QImage SmoothScaler::finish()
         return m_future.result();
     }
     // An older scale still runs: it is dropped when it ends, and this one made here.
-    return SmoothScale(job.source, job.size);
+    return job.make();
 }
 
 } // namespace kalmora::maker

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 namespace kalmora::maker
@@ -24,7 +25,11 @@ QSize ScaledCanvasTwips(int scale, int loadedWidth, int loadedHeight);
 // several frames, during which the windows must go on answering. One scale runs at a time; a
 // request made while one runs waits, and a newer request replaces the waiting one, so a quick
 // series of scale steps costs at most the running scale and the last one. Only the result of the
-// latest request is ever delivered.
+// latest request is ever delivered. The same worker makes any other picture too costly to make
+// within a frame (the preview composed from a selection of millions of pixels).
+//
+// A request starts on the worker only after the repaints posted before it have been done: the
+// window shows the quick picture first, without the worker's threads competing with it.
 class SmoothScaler : public QObject
 {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
 
     // Asks for `source` smoothly scaled to `size` (not empty, not the source's own size).
     void request(const QImage &source, QSize size);
+    // Asks for the picture `make` returns; `make` runs on the worker, or on this thread in finish().
+    void request(std::function<QImage()> make);
     // Forgets the latest request: nothing is delivered for it.
     void cancel();
     // Whether a request waits for its result.
@@ -42,14 +49,16 @@ public:
     // nothing is pending. Nothing is delivered for it afterwards.
     QImage finish();
 
+protected:
+    void customEvent(QEvent *event) override;
+
 signals:
     // The result of the latest request.
     void scaled(const QImage &image);
 
 private:
     struct Job {
-        QImage source;
-        QSize size;
+        std::function<QImage()> make;
         quint64 generation = 0;
     };
     void start();

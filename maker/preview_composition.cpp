@@ -27,6 +27,23 @@ QImage ComposePreview(const QImage &canvas, const QRectF &source, QSize destinat
             return inPlace.convertToFormat(QImage::Format_RGB32).copy();
         return inPlace.scaled(destination, Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_RGB32);
     }
+    if (mode == Qt::FastTransformation && !canvas.rect().contains(sourcePixels)) {
+        // Only the part inside the canvas, drawn where it falls in the destination: no picture
+        // of the source's size is made (a box over a reduced canvas spans tens of millions of
+        // pixels).
+        QImage picture(destination, QImage::Format_RGB32);
+        picture.fill(background);
+        const QRect inside = sourcePixels.intersected(canvas.rect());
+        if (!inside.isEmpty()) {
+            const double sx = double(destination.width()) / sourcePixels.width();
+            const double sy = double(destination.height()) / sourcePixels.height();
+            const QRectF target(
+                (inside.left() - left) * sx, (inside.top() - top) * sy, inside.width() * sx, inside.height() * sy);
+            QPainter painter(&picture);
+            painter.drawImage(target, canvas, inside);
+        }
+        return picture;
+    }
     if (canvas.rect().contains(sourcePixels)) {
         part = canvas.copy(sourcePixels);
     } else {

@@ -98,6 +98,14 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
+    // Nothing is kept in the toolkit's pixmap cache. The style caches the pictures of the menu's
+    // check boxes and highlighted items under names made from each painting's own palette copy,
+    // new at nearly every opening, and emptying the cache frees the pictures but keeps the names:
+    // the viewer grew by about 2 KiB a round of a favourites switch and a month change through the
+    // menu (1.4 KiB pictures, kept up to the cache's 10 MiB limit, 0.6 KiB names, without limit),
+    // and the cache's tidying timer woke the idle program. Drawn anew at each opening, the menu's
+    // pictures cost less than a millisecond.
+    QPixmapCache::setCacheLimit(0);
 
     m_labels = new calendar::CalendarLabels(this, calendar::CalendarHost::Viewer, m_clock, m_holidays, m_tpp, this);
     new DayTooltip(this, *m_labels, m_clock, m_holidays);

@@ -15,8 +15,20 @@
 
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#if defined(__GLIBC__)
+    // The C library's threshold for giving a large block its own mapping rises to the size of the
+    // largest block freed, after which the pictures of later project switches (256 KiB and more)
+    // come from the heap, whose free pages it keeps: the viewer's own memory then floated by
+    // several hundred KiB from switch to switch. A fixed threshold maps every picture on its own
+    // and gives its pages back when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     kalmora::platform::PreferX11OnWayland();
     QApplication app(argc, argv);
     kalmora::platform::InstallToolkitTranslations(app);

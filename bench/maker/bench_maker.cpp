@@ -11,7 +11,8 @@
 //                                  one smooth scale of that rectangle of the canvas
 //   MakerScaleStep, MakerShapeStep, MakerColourChange, MakerSelectionDrop, MakerCalendarMove
 //                                  one step of the settings dialog or the box on the big photo, up to
-//                                  the repaint that shows it, on the clock (the goal is one frame of a
+//                                  the repaint of the widgets that show it (each with a 400 x 300 box and
+//                                  with one over nearly the whole photo), on the clock (the goal is one frame of a
 //                                  60 Hz screen, 16.7 ms), against FloorPaintViewport: painting the
 //                                  800 x 600 viewport once from the decoded photo; MakerScaleStepBlocking
 //                                  is the scale step with the smooth scale made before the repaint
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -295,7 +297,10 @@ void FloorScaleRect(benchmark::State &state)
 BENCHMARK(FloorScaleRect)->Apply(Figure)->Unit(benchmark::kMillisecond);
 
 // The interaction steps: what the user waits for is the time on the clock until the repaint, the
-// smooth scale on its worker thread excluded.
+// smooth scale on its worker thread excluded. A step is timed until every widget that shows its
+// result has received its paint event (the offscreen platform paints into its backing store then,
+// as a screen's platform does before it flushes): a step whose widgets are still to be painted when
+// processEvents returns is not counted as done.
 void Step(benchmark::internal::Benchmark *b)
 {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", [](const std::vector<double> &v) {
@@ -303,67 +308,133 @@ void Step(benchmark::internal::Benchmark *b)
     });
 }
 
-// The big photo loaded and a 400 x 300 box drawn on it.
+// The steps are measured with a small box and with a box over nearly the whole photo: composing the
+// preview from a selection of 24 million pixels is the costliest case of every step that composes.
+void StepBoxes(benchmark::internal::Benchmark *b)
+{
+    b->Apply(Step)->ArgName("box")->Arg(400)->Arg(kPhotoSize.width());
+}
+
+// Counts the paint events of the widgets a step must repaint.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaintWatch(const PaintWatch &) = delete;
+    PaintWatch &operator=(const PaintWatch &) = delete;
+
+    // Handles events until each of `widgets` was painted; false when one was not within a second.
+    bool processUntilPainted(std::initializer_list<const QWidget *> widgets)
+    {
+        m_waiting.assign(widgets.begin(), widgets.end());
+        QCoreApplication::processEvents();
+        QDeadlineTimer deadline(1000);
+        while (!m_waiting.empty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return m_waiting.empty();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            std::erase(m_waiting, watched);
+        return false;
+    }
+
+private:
+    std::vector<const QObject *> m_waiting;
+};
+
+// The big photo loaded and a box drawn on it: 400 x 300, or (`side` 6000) over all of the photo but
+// a margin of 100 and 80 pixels, 22 million pixels.
 struct MakerWithBox : Maker {
-    MakerWithBox()
+    PaintWatch paints;
+    explicit MakerWithBox(int side)
     {
         load(pictures().photo);
-        Mouse(canvas(), QEvent::MouseButtonPress, QPoint(100, 80));
-        Mouse(canvas(), QEvent::MouseMove, QPoint(500, 380));
-        Mouse(canvas(), QEvent::MouseButtonRelease, QPoint(500, 380));
+        const QPoint from(100, 80);
+        const QPoint to = side >= kPhotoSize.width() ? QPoint(kPhotoSize.width() - 100, kPhotoSize.height() - 80)
+                                                     : from + QPoint(side, side * 3 / 4);
+        Mouse(canvas(), QEvent::MouseButtonPress, from);
+        Mouse(canvas(), QEvent::MouseMove, to);
+        Mouse(canvas(), QEvent::MouseButtonRelease, to);
         QCoreApplication::processEvents();
+        waitForPreview();
     }
     maker::frmSub *sub() const { return window.settingsDialog(); }
+    QWidget *preview() const { return sub()->Picture2(); }
+    // The smooth preview of the last step in and shown, outside the timing.
+    void waitForPreview()
+    {
+        window.FinishPreview();
+        QCoreApplication::processEvents();
+    }
+    bool repainted(std::initializer_list<const QWidget *> widgets) { return paints.processUntilPainted(widgets); }
 };
 
 void MakerScaleStep(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(int(state.range(0)));
     QComboBox *scales = maker.sub()->Combo4();
     int round = 0;
     for (auto _ : state) {
         scales->setCurrentIndex((round++ & 1) ? 3 : 2); // 80 % and 70 %
-        QCoreApplication::processEvents();
+        if (!maker.repainted({ maker.canvas(), maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
         state.PauseTiming();
         // The smooth picture in and shown before the next step.
         maker.window.FinishImageScale();
-        QCoreApplication::processEvents();
+        maker.waitForPreview();
         state.ResumeTiming();
     }
     if (maker.canvas()->showsQuickScale() || maker.canvas()->picture().isNull())
         state.SkipWithError("the smooth picture did not arrive");
 }
-BENCHMARK(MakerScaleStep)->Apply(Step);
+BENCHMARK(MakerScaleStep)->Apply(StepBoxes);
 
 // The same step with the smooth scale made on the window's thread before the repaint, as a load
 // does: what a step cost before the quick picture.
 void MakerScaleStepBlocking(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(400);
     int round = 0;
     for (auto _ : state) {
         maker.window.ApplyImageScale((round++ & 1) ? 70 : 80);
         maker.window.CopySelectionToPreview();
-        QCoreApplication::processEvents();
+        maker.window.FinishPreview();
+        if (!maker.repainted({ maker.canvas(), maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
     }
 }
 BENCHMARK(MakerScaleStepBlocking)->Apply(Step);
 
 void MakerShapeStep(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(int(state.range(0)));
     QComboBox *shapes = maker.sub()->Combo3();
     int round = 0;
     for (auto _ : state) {
-        shapes->setCurrentIndex((round++ & 1) ? 4 : 0); // star and heart
-        QCoreApplication::processEvents();
+        shapes->setCurrentIndex((round++ & 1) ? 0 : 4); // star and heart
+        if (!maker.repainted({ maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
+        state.PauseTiming();
+        maker.waitForPreview();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(MakerShapeStep)->Apply(Step);
+BENCHMARK(MakerShapeStep)->Apply(StepBoxes);
 
 void MakerColourChange(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(int(state.range(0)));
     auto *button = maker.sub()->findChild<QPushButton *>(QStringLiteral("Command2"));
     if (!button) {
         state.SkipWithError("no background colour button");
@@ -373,14 +444,20 @@ void MakerColourChange(benchmark::State &state)
     for (auto _ : state) {
         maker.dialogs.queueColour((round++ & 1) ? 0x00ff00 : 0x0000ff);
         button->click();
-        QCoreApplication::processEvents();
+        if (!maker.repainted({ maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
+        state.PauseTiming();
+        maker.waitForPreview();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(MakerColourChange)->Apply(Step);
+BENCHMARK(MakerColourChange)->Apply(StepBoxes);
 
 void MakerSelectionDrop(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(int(state.range(0)));
     QWidget *grab = maker.grabArea();
     if (!grab || !grab->isVisible()) {
         state.SkipWithError("no grab area over the box");
@@ -388,27 +465,37 @@ void MakerSelectionDrop(benchmark::State &state)
     }
     int round = 0;
     for (auto _ : state) {
-        // Pressed, moved and let go: the preview is composed at the release.
+        // Pressed, moved and let go: the preview is composed at the release. The whole-photo box
+        // moves out of the photo and back (the preview shows the background where it is out).
         const QPoint by = (round++ & 1) ? QPoint(-7, -5) : QPoint(7, 5);
         Mouse(grab, QEvent::MouseButtonPress, QPoint(50, 50));
         Mouse(grab, QEvent::MouseMove, QPoint(50, 50) + by);
         Mouse(grab, QEvent::MouseButtonRelease, QPoint(50, 50) + by);
-        QCoreApplication::processEvents();
+        if (!maker.repainted({ maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
+        state.PauseTiming();
+        maker.waitForPreview();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(MakerSelectionDrop)->Apply(Step);
+BENCHMARK(MakerSelectionDrop)->Apply(StepBoxes);
 
 void MakerCalendarMove(benchmark::State &state)
 {
-    MakerWithBox maker;
+    MakerWithBox maker(int(state.range(0)));
     QScrollBar *bar = maker.sub()->HScroll1();
     int round = 0;
     for (auto _ : state) {
         bar->setValue((round++ & 1) ? 900 : 1500);
-        QCoreApplication::processEvents();
+        if (!maker.repainted({ maker.preview() })) {
+            state.SkipWithError("the step was not repainted");
+            break;
+        }
     }
 }
-BENCHMARK(MakerCalendarMove)->Apply(Step);
+BENCHMARK(MakerCalendarMove)->Apply(StepBoxes);
 
 void FloorPaintViewport(benchmark::State &state)
 {

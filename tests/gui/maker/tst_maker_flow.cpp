@@ -61,6 +61,8 @@ private slots:
     void createCancelledOrWithoutImage();
     void scaleStepsRegisterTheSmoothPicture_data();
     void scaleStepsRegisterTheSmoothPicture();
+    void largeSelectionRegistersTheSmoothPreview_data();
+    void largeSelectionRegistersTheSmoothPreview();
 
 private:
     static void load(MakerFixture &maker, QSize size = QSize(400, 300));
@@ -670,6 +672,66 @@ void MakerFlowTest::scaleStepsRegisterTheSmoothPicture()
     // The canvas holds the smooth picture from then on.
     QCOMPARE(canvas->picture(), smoothCanvas);
     QVERIFY(!canvas->showsQuickScale());
+}
+
+void MakerFlowTest::largeSelectionRegistersTheSmoothPreview_data()
+{
+    // A selection of more pixels than are averaged within a frame: its preview is shown from the
+    // nearest pixels at once and composed smoothly on the worker. Drawn, or composed anew for a
+    // background colour (a shape change makes the box the preview's size), registered at once or
+    // after the smooth preview came.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("waitForSmooth");
+    for (const char *change : { "drawn", "background colour" }) {
+        QTest::addRow("%s, registered at once", change) << QString::fromLatin1(change) << false;
+        QTest::addRow("%s, registered after the smooth preview", change) << QString::fromLatin1(change) << true;
+    }
+}
+
+void MakerFlowTest::largeSelectionRegistersTheSmoothPreview()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, waitForSmooth);
+    MakerFixture maker;
+    maker.start();
+    maker.setViewport(QSize(500, 400));
+    // Noise: the nearest pixels and the smooth scale differ almost everywhere.
+    QImage photo(1800, 1400, QImage::Format_RGB32);
+    QRandomGenerator noise(2626);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, noise.generate() | 0xff000000u);
+    maker.loadImage(maker.writeImage("noise.png", photo));
+    auto *canvas = maker.main<ImageCanvas>("Picture1");
+    PreviewBox *preview = maker.sub()->Picture2();
+    const QRect box(20, 10, 1700, 1300);
+    QVERIFY(double(box.width()) * box.height() > kSmoothPreviewAtOnce);
+    MakerFixture::drag(canvas, box.topLeft(), box.topLeft() + QPoint(box.width(), box.height()));
+    QColor background(Qt::white);
+    if (change == QLatin1String("background colour")) {
+        maker.dialogs.queueColour(0x0000ff); // red, 0x00BBGGRR
+        maker.sub()->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        background = Qt::red;
+    }
+    const QRectF selected = [&] {
+        const TwipsRect twips = maker.window->selectionRect();
+        return QRectF(twips.left / 15.0, twips.top / 15.0, twips.width / 15.0, twips.height / 15.0);
+    }();
+    QVERIFY(selected.width() * selected.height() > kSmoothPreviewAtOnce);
+    const QImage smooth = ComposePreview(photo, selected, preview->size(), background);
+    // Something is shown at once: the nearest pixels.
+    QCOMPARE(preview->picture(), ComposePreview(photo, selected, preview->size(), background, Qt::FastTransformation));
+    QVERIFY(preview->picture() != smooth);
+    if (waitForSmooth)
+        QTRY_COMPARE(preview->picture(), smooth);
+
+    Create(maker, QStringLiteral("large"));
+    QCOMPARE(maker.dialogs.messages(), QStringList { QStringLiteral("作成完了しました。") });
+    QImage expected(preview->size(), QImage::Format_RGB32);
+    expected.fill(background);
+    QPainter(&expected).drawImage(0, 0, smooth);
+    QCOMPARE(QImage(store::PictureFilePath(maker.app.path(), "large")).convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(preview->picture(), smooth);
 }
 
 QTEST_MAIN(MakerFlowTest)

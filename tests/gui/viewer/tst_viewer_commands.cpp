@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -380,6 +381,28 @@ private slots:
         QTest::mousePress(&form, Qt::RightButton, {}, QPoint(128, 128));
         QVERIFY(shown);
         QCOMPARE(folder.projectValue(QStringLiteral("空豆商店"), QStringLiteral("VXX")), QStringLiteral("1500"));
+    }
+
+    void menuLeavesNothingInThePixmapCache()
+    {
+        // The style caches the pictures of check boxes and highlighted menu items under names new
+        // at nearly every opening, names that even emptying the cache keeps: the viewer keeps
+        // nothing there, or it would grow with every use of a calendar that runs for months.
+        ViewerFolder folder;
+        folder.addProject(QStringLiteral("空豆商店"), Project(0, 0, 0, 1500, 1500), Qt::darkGreen);
+        auto viewer = StartViewer(folder);
+        viewer::Form1 &form = *viewer->form;
+        QTimer::singleShot(0, this, [&] {
+            QMenu *menu = form.menu()->mpop();
+            // A highlighted item and the check boxes, painted, as under the pointer.
+            menu->setActiveAction(form.menu()->mFIX());
+            menu->repaint();
+            menu->close();
+        });
+        QTest::mousePress(&form, Qt::RightButton, {}, QPoint(128, 128));
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        QVERIFY(!QPixmapCache::insert(QStringLiteral("menu-test-picture"), picture));
     }
 
     void dateChangesWhileRunning_data()

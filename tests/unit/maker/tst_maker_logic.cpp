@@ -57,6 +57,7 @@ private slots:
     void folderOfPath_data();
     void folderOfPath();
     void previewStretchesSelection();
+    void previewOutsideCanvasShowsBackground_data();
     void previewOutsideCanvasShowsBackground();
     void previewScalesSmoothly();
     void previewKeepsItsPixelsWhenCanvasChanges();
@@ -513,16 +514,40 @@ void MakerLogicTest::previewStretchesSelection()
     QCOMPARE(same.pixel(10, 10), qRgb(0, 0, 0));
 }
 
+void MakerLogicTest::previewOutsideCanvasShowsBackground_data()
+{
+    // The quick preview (nearest pixels) draws only the part inside the canvas; it must land where
+    // the smooth one puts it.
+    QTest::addColumn<Qt::TransformationMode>("mode");
+    QTest::newRow("smooth") << Qt::SmoothTransformation;
+    QTest::newRow("nearest pixels") << Qt::FastTransformation;
+}
+
 void MakerLogicTest::previewOutsideCanvasShowsBackground()
 {
+    QFETCH(Qt::TransformationMode, mode);
+    const QColor yellow(Qt::yellow);
     // Half of the selection lies left of the canvas.
-    const QImage preview = ComposePreview(QuadrantCanvas(), QRectF(-10, 0, 20, 10), QSize(20, 10), Qt::yellow);
-    QCOMPARE(preview.pixel(0, 0), QColor(Qt::yellow).rgb());
-    QCOMPARE(preview.pixel(9, 5), QColor(Qt::yellow).rgb());
+    const QImage preview = ComposePreview(QuadrantCanvas(), QRectF(-10, 0, 20, 10), QSize(20, 10), yellow, mode);
+    QCOMPARE(preview.pixel(0, 0), yellow.rgb());
+    QCOMPARE(preview.pixel(9, 5), yellow.rgb());
     QCOMPARE(preview.pixel(10, 5), qRgb(255, 0, 0));
-    QVERIFY(ComposePreview(QuadrantCanvas(), QRectF(0, 0, 10, 10), QSize(), Qt::white).isNull());
+    QCOMPARE(preview.pixel(19, 9), qRgb(255, 0, 0));
+    // Three quarters beyond the right and the bottom edge, shrunk to half: the black quadrant's
+    // corner in the top-left quarter of the preview, the background elsewhere.
+    const QImage corner = ComposePreview(QuadrantCanvas(), QRectF(30, 30, 20, 20), QSize(10, 10), yellow, mode);
+    QCOMPARE(corner.format(), QImage::Format_RGB32);
+    QCOMPARE(corner.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(corner.pixel(3, 3), qRgb(0, 0, 0));
+    QCOMPARE(corner.pixel(6, 2), yellow.rgb());
+    QCOMPARE(corner.pixel(2, 6), yellow.rgb());
+    QCOMPARE(corner.pixel(9, 9), yellow.rgb());
+    // Wholly outside: only the background.
+    QCOMPARE(
+        ComposePreview(QuadrantCanvas(), QRectF(50, 50, 10, 10), QSize(4, 4), yellow, mode).pixel(2, 2), yellow.rgb());
+    QVERIFY(ComposePreview(QuadrantCanvas(), QRectF(0, 0, 10, 10), QSize(), Qt::white, mode).isNull());
     // A box narrower than a pixel still copies one pixel.
-    QCOMPARE(ComposePreview(QuadrantCanvas(), QRectF(30, 30, 0.07, 0.07), QSize(4, 4), Qt::white).pixel(2, 2),
+    QCOMPARE(ComposePreview(QuadrantCanvas(), QRectF(30, 30, 0.07, 0.07), QSize(4, 4), Qt::white, mode).pixel(2, 2),
         qRgb(0, 0, 0));
 }
 
