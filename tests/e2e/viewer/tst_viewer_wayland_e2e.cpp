@@ -246,7 +246,6 @@ private slots:
         // The pointer out of the picture: the compositor draws it into its screenshots.
         QVERIFY(m_session.pointerMove(QPoint(m_session.outputSize().width() - 2, m_session.outputSize().height() - 2)));
 
-        shapes::InitShapeRegions();
         const std::optional<QRegion> heart = shapes::RegionFromShape(shapes::ShapeRegions()[0]);
         QVERIFY(heart);
         const std::optional<QRegion> square = shapes::RegionFromShape(shapes::ShapeRegions()[1]);
