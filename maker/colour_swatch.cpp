@@ -1,6 +1,6 @@
 #include "colour_swatch.h"
 
-#include "platform/colour.h"
+#include "core/colour.h"
 
 namespace kalmora::maker
 {

@@ -2,9 +2,9 @@
 // What the maker's windows get from outside: the application folder, the clock, the dialogs and
 // the screen's twips per pixel. main() passes the real ones, tests their own.
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/units.h"
 
 #include <QString>
 

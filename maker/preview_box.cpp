@@ -1,6 +1,6 @@
 #include "preview_box.h"
 
-#include "platform/colour.h"
+#include "core/colour.h"
 
 #include <QPainter>
 

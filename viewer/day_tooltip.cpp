@@ -3,7 +3,7 @@
 #include "calendar/calendar_labels.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/shown_holidays.h"
-#include "platform/dates.h"
+#include "core/dates.h"
 #include "viewer/viewer_texts.h"
 
 #include <QHelpEvent>

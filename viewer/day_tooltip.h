@@ -7,7 +7,7 @@
 // and this filter finds the day under the pointer from the labels' places. Presses are not
 // touched: dragging and the menu work as before.
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 #include <QDate>
 #include <QObject>

@@ -19,7 +19,7 @@
 // focus when shown. It stays in front of ordinary windows or below them as the "常に手前に表示"
 // option says.
 
-#include "platform/units.h"
+#include "core/units.h"
 #include "store/project_settings.h"
 #include "ui/frm_version.h"
 

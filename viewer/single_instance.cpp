@@ -1,6 +1,6 @@
 #include "viewer/single_instance.h"
 
-#include "platform/private_folder.h"
+#include "files/private_folder.h"
 #include "viewer/viewer_log.h"
 
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 // tells the running viewer through the socket and ends. A viewer of another folder uses other names
 // and runs on its own.
 //
-// Both live in the user's private folder (platform/private_folder.h), where no other user can make,
+// Both live in the user's private folder (files/private_folder.h), where no other user can make,
 // hold or open them; a lock file that is not the user's own is never used, and each end of the socket
 // checks that the other runs as the same user. Where the user has no private folder, the viewer says
 // so in the log and runs alone; where the lock cannot be taken there (locks not supported), the

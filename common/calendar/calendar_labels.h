@@ -8,8 +8,8 @@
 // lives in calendar_layout.h; this class measures, hands numbers to it and applies the result.
 
 #include "calendar/calendar_colours.h"
-#include "platform/clock.h"
-#include "platform/units.h"
+#include "core/clock.h"
+#include "core/units.h"
 
 #include <QObject>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "calendar/month_key.h"
 #include "calendar/shown_holidays.h"
-#include "platform/dates.h"
-#include "platform/numbers.h"
+#include "core/dates.h"
+#include "core/numbers.h"
 
 namespace kalmora::calendar
 {

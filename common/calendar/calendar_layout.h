@@ -8,7 +8,7 @@
 // size themselves to their caption, so the caller supplies the measured size of a caption.
 
 #include "calendar/calendar_colours.h"
-#include "platform/units.h"
+#include "core/units.h"
 
 #include <QDate>
 #include <QString>

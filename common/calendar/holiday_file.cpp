@@ -1,6 +1,6 @@
 #include "calendar/holiday_file.h"
 
-#include "platform/profile_text.h"
+#include "files/profile_text.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,9 +1,9 @@
 #include "store/project_writer.h"
 
-#include "platform/folder_lock.h"
-#include "platform/profile_file.h"
-#include "platform/profile_text.h"
-#include "platform/system_errors.h"
+#include "files/folder_lock.h"
+#include "files/profile_file.h"
+#include "files/profile_text.h"
+#include "files/system_errors.h"
 #include "store/app_files.h"
 
 #include <QBuffer>

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Checks every #include of the repository against the layers of the code base.
 
-    platform                        the platform layer; uses nothing of ours
-    calendar, shapes, store, ui     each may use platform
+    core                            values and their arithmetic (Qt Core); uses nothing of ours
+    files                           files and folders; may use core
+    pictures                        reading pictures; may use core, files
+    session                         the desktop session; may use core, files
+    x11                             the X server; may use core
+    calendar, shapes, store, ui     each may use some of the five above (ALLOWED says which)
     viewer, maker                   the programs; may use everything above, not each other
     tests, bench                    may use every library and program, and each other
     tools                           stand apart: use nothing of ours, used by nothing
@@ -27,16 +31,22 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from source_tree import source_files  # noqa: E402
 
-LIBRARIES = ("platform", "calendar", "shapes", "store", "ui")
+# The system layers, lowest first: all the program's own system calls are made in these.
+SYSTEM = ("core", "files", "pictures", "session", "x11")
+LIBRARIES = SYSTEM + ("calendar", "shapes", "store", "ui")
 PROGRAMS = ("viewer", "maker")
 PRODUCT = LIBRARIES + PROGRAMS
 
 ALLOWED = {
-    "platform": {"platform"},
-    "calendar": {"platform", "calendar"},
-    "shapes": {"platform", "shapes"},
-    "store": {"platform", "store"},
-    "ui": {"platform", "ui"},
+    "core": {"core"},
+    "files": {"core", "files"},
+    "pictures": {"core", "files", "pictures"},
+    "session": {"core", "files", "session"},
+    "x11": {"core", "x11"},
+    "calendar": {"core", "files", "calendar"},
+    "shapes": {"core", "shapes"},
+    "store": {"core", "files", "store"},
+    "ui": {"core", "session", "ui"},
     "viewer": set(LIBRARIES) | {"viewer"},
     "maker": set(LIBRARIES) | {"maker"},
     "tests": set(PRODUCT) | {"tests"},

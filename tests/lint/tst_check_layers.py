@@ -14,7 +14,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_layers import findings  # noqa: E402
 
 HEADERS = [
-    "common/platform/units.h",
+    "common/core/units.h",
+    "common/files/profile_file.h",
+    "common/pictures/image_files.h",
+    "common/session/screens.h",
+    "common/x11/move_loop.h",
     "common/calendar/holidays.h",
     "common/store/app_files.h",
     "common/shapes/window_shaping.h",
@@ -26,10 +30,22 @@ HEADERS = [
 
 # (file added, its include line, the header it reaches or None when the include is allowed)
 CASES = [
-    ("common/calendar/holidays.cpp", '#include "platform/units.h"', None),
-    ("common/platform/units.cpp", '#include "store/app_files.h"', "common/store/app_files.h"),
+    ("common/calendar/holidays.cpp", '#include "core/units.h"', None),
+    ("common/calendar/holidays.cpp", '#include "files/profile_file.h"', None),
+    ("common/calendar/holidays.cpp", '#include "pictures/image_files.h"', "common/pictures/image_files.h"),
+    ("common/calendar/holidays.cpp", '#include "session/screens.h"', "common/session/screens.h"),
+    ("common/store/app_files.cpp", '#include "x11/move_loop.h"', "common/x11/move_loop.h"),
+    ("common/core/units.cpp", '#include "store/app_files.h"', "common/store/app_files.h"),
+    ("common/core/units.cpp", '#include "files/profile_file.h"', "common/files/profile_file.h"),
+    ("common/files/profile_file.cpp", '#include "core/units.h"', None),
+    ("common/files/profile_file.cpp", '#include "pictures/image_files.h"', "common/pictures/image_files.h"),
+    ("common/pictures/image_files.cpp", '#include "files/profile_file.h"', None),
+    ("common/pictures/image_files.cpp", '#include "session/screens.h"', "common/session/screens.h"),
+    ("common/session/screens.cpp", '#include "x11/move_loop.h"', "common/x11/move_loop.h"),
+    ("common/x11/move_loop.cpp", '#include "session/screens.h"', "common/session/screens.h"),
+    ("common/ui/frm_version.cpp", '#include "session/screens.h"', None),
     ("common/store/app_files.cpp", '#include "calendar/holidays.h"', "common/calendar/holidays.h"),
-    ("common/shapes/region.cpp", '#  include <platform/units.h>', None),
+    ("common/shapes/region.cpp", '#  include <core/units.h>', None),
     ("viewer/form1.cpp", '#include "shapes/window_shaping.h"', None),
     ("viewer/form1.cpp", '#include "frm_main.h"', "maker/frm_main.h"),
     ("viewer/menu.cpp", '#include "../maker/frm_main.h"', "maker/frm_main.h"),
@@ -39,8 +55,8 @@ CASES = [
     ("tests/unit/viewer/tst_form1.cpp", '#include "frm_main.h"', None),
     ("tests/unit/viewer/tst_form1.cpp", '#include "shapegen/table.h"', "tools/shapegen/table.h"),
     ("bench/viewer/bench_viewer.cpp", '#include "support/scripted_dialogs.h"', None),
-    ("tools/shapegen/main.cpp", '#include "platform/units.h"', "common/platform/units.h"),
-    ("common/platform/units.cpp", "#include <QString>", None),
+    ("tools/shapegen/main.cpp", '#include "core/units.h"', "common/core/units.h"),
+    ("common/core/units.cpp", "#include <QString>", None),
 ]
 
 
@@ -68,7 +84,7 @@ class LayerCheck(unittest.TestCase):
                     self.assertIn(f"may not include {reached}", found[0])
 
     def test_folder_outside_the_table(self):
-        found = findings(self.tree("common/newlib/thing.cpp", '#include "platform/units.h"'))
+        found = findings(self.tree("common/newlib/thing.cpp", '#include "core/units.h"'))
         self.assertEqual(len(found), 1)
         self.assertIn("common/newlib/thing.cpp:1: source file in a folder the layer table does not know", found[0])
 

@@ -5,7 +5,7 @@
 // while a slow photo decodes, or a named pipe is named there, the windows paint and answer and the
 // close box ends the maker.
 
-#include "platform/jpeg_decoding.h"
+#include "pictures/jpeg_decoding.h"
 #include "store/app_files.h"
 #include "support/jpeg_corpus.h"
 #include "temp_app_folder.h"

@@ -2,7 +2,7 @@
 // saw: the message shown, whether the code after the call ran, and whether a closing handler ran.
 // Modes: ok, index-10, index-minus-1, bad-record, no-window.
 
-#include "platform/dialogs.h"
+#include "core/dialogs.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
 

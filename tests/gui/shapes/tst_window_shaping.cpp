@@ -1,7 +1,7 @@
 // Sizing windows for a shape and cutting them to it, on real widgets (offscreen platform); and the
 // two failures, watched from outside in a helper process because they end the program.
 
-#include "platform/units.h"
+#include "core/units.h"
 #include "scripted_dialogs.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"

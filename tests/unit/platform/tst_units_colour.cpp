@@ -1,5 +1,5 @@
-#include "platform/colour.h"
-#include "platform/units.h"
+#include "core/colour.h"
+#include "core/units.h"
 
 #include <QTest>
 
