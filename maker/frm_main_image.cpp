@@ -15,6 +15,7 @@
 #include "preview_box.h"
 #include "preview_composition.h"
 #include "selection_outline.h"
+#include "session/qt_colour.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
 #include "store/ini_keys.h"

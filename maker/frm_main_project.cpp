@@ -7,6 +7,7 @@
 #include "preview_box.h"
 #include "project_name.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_writer.h"
 
 #include <QDir>

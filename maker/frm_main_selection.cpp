@@ -10,6 +10,7 @@
 #include "preview_box.h"
 #include "selection_outline.h"
 #include "selection_status.h"
+#include "session/qt_colour.h"
 #include "twips_geometry.h"
 
 #include <QFontMetrics>

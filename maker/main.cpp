@@ -9,6 +9,7 @@
 #include "session/desktop_identity.h"
 #include "session/fonts.h"
 #include "session/qt_dialogs.h"
+#include "session/screens.h"
 #include "session/session_platform.h"
 #include "session/toolkit_translations.h"
 #include "startup_arguments.h"

@@ -20,6 +20,7 @@
 // option says.
 
 #include "core/units.h"
+#include "session/screens.h"
 #include "store/project_settings.h"
 #include "ui/frm_version.h"
 

@@ -3,6 +3,7 @@
 #include "calendar/calendar_layout.h"
 #include "calendar/today_box.h"
 #include "core/numbers.h"
+#include "session/qt_colour.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

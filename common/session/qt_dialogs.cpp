@@ -1,5 +1,6 @@
 #include "session/qt_dialogs.h"
 #include "core/colour.h"
+#include "session/qt_colour.h"
 #include "session/toolkit_translations.h"
 
 #include <QColorDialog>

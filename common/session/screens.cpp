@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 namespace kalmora::platform
 {
@@ -23,7 +24,37 @@ QList<QScreen *> DesktopScreens(QScreen *primary)
     return primary ? primary->virtualSiblings() : QGuiApplication::screens();
 }
 
+QScreen *PrimaryScreen()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return nullptr;
+    return QGuiApplication::primaryScreen();
+}
+
+int TwipsPerPixelAt(double dpi)
+{
+    if (!(dpi > 0.0))
+        return 15;
+    const int tpp = int(std::lround(1440.0 / dpi));
+    return tpp < 1 ? 1 : tpp;
+}
+
 } // namespace
+
+TwipsPerPixel ScreenTwipsPerPixel()
+{
+    QScreen *screen = PrimaryScreen();
+    if (screen == nullptr)
+        return {};
+    return { TwipsPerPixelAt(screen->logicalDotsPerInchX()), TwipsPerPixelAt(screen->logicalDotsPerInchY()) };
+}
+
+QSize ScreenSizeTwips(const TwipsPerPixel &tpp)
+{
+    QScreen *screen = PrimaryScreen();
+    const QSize pixels = screen != nullptr ? screen->size() : QSize(1024, 768);
+    return { TwipsX(pixels.width(), tpp), TwipsY(pixels.height(), tpp) };
+}
 
 std::vector<QRect> ScreenRectsTwips(const TwipsPerPixel &tpp)
 {

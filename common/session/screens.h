@@ -4,10 +4,17 @@
 #include "core/units.h"
 
 #include <QRect>
+#include <QSize>
 #include <vector>
 
 namespace kalmora::platform
 {
+
+// From the primary screen's logical DPI; 15 by 15 when there is no screen (no GUI application).
+TwipsPerPixel ScreenTwipsPerPixel();
+
+// The primary screen's size in twips (width, height); 1024 x 768 pixels' worth with no screen.
+QSize ScreenSizeTwips(const TwipsPerPixel &tpp);
 
 // Every screen of the desktop (the primary screen and those beside it, not those of another X
 // screen) in twips (virtual-desktop coordinates in logical pixels times `tpp`, the same factor the

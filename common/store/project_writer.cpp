@@ -6,11 +6,9 @@
 #include "files/system_errors.h"
 #include "store/app_files.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -248,20 +246,13 @@ struct Temporaries {
     }
 };
 
-bool WritePicture(const QString &path, const QImage &picture, QString *detail)
+bool WritePicture(const QString &path, const ProjectPicture &picture, QString *detail)
 {
-    // Encoded in memory and written with the system's own calls, so that a failing write tells
-    // why (a full disk, a quota) instead of the encoder's "unknown error".
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "BMP");
-    if (picture.isNull() || !writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
-        *detail = picture.isNull() ? QStringLiteral("保存する画像がありません。")
-                                   : QStringLiteral("画像を BMP 形式に変換できませんでした。");
+    if (!picture.problem.isEmpty()) {
+        *detail = picture.problem;
         return false;
     }
-    if (!WriteNewFile(path, bytes)) {
+    if (!WriteNewFile(path, picture.bytes)) {
         *detail = SystemError();
         return false;
     }
@@ -288,7 +279,7 @@ using What = ProjectWriteFailure::What;
 // The project file first: while it exists and is locked, the picture beside it is known to be a
 // registration in progress.
 bool WriteTemporaries(
-    Temporaries &temps, const ProjectSettings &values, const QImage &picture, ProjectWriteFailure *failure)
+    Temporaries &temps, const ProjectSettings &values, const ProjectPicture &picture, ProjectWriteFailure *failure)
 {
     const Paths &paths = temps.paths;
     temps.projectFd = ::open(Native(paths.newProject).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -343,7 +334,7 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
 } // namespace
 
 bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
-    const QImage &picture, ProjectWriteFailure *failure)
+    const ProjectPicture &picture, ProjectWriteFailure *failure)
 {
     QString detail;
     if (!MakeFolders(ProjectFolder(appDir), &detail))

@@ -8,6 +8,7 @@
 // when it is shown. The OK button is the default button: Enter closes the dialog.
 
 #include "core/units.h"
+#include "session/screens.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -33,7 +33,7 @@ CASES = [
     ("common/calendar/holidays.cpp", '#include "core/units.h"', None),
     ("common/calendar/holidays.cpp", '#include "files/profile_file.h"', None),
     ("common/calendar/holidays.cpp", '#include "pictures/image_files.h"', "common/pictures/image_files.h"),
-    ("common/calendar/holidays.cpp", '#include "session/screens.h"', "common/session/screens.h"),
+    ("common/calendar/holidays.cpp", '#include "x11/move_loop.h"', "common/x11/move_loop.h"),
     ("common/store/app_files.cpp", '#include "x11/move_loop.h"', "common/x11/move_loop.h"),
     ("common/core/units.cpp", '#include "store/app_files.h"', "common/store/app_files.h"),
     ("common/core/units.cpp", '#include "files/profile_file.h"', "common/files/profile_file.h"),

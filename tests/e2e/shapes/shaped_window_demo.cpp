@@ -4,6 +4,7 @@
 
 #include "core/units.h"
 #include "session/qt_dialogs.h"
+#include "session/screens.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
 

@@ -18,6 +18,7 @@
 #include "files/profile_file.h"
 #include "files/profile_text.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 

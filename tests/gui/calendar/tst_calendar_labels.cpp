@@ -465,4 +465,5 @@ private slots:
 };
 
 QTEST_MAIN(CalendarLabelsTest)
+#include "session/qt_colour.h"
 #include "tst_calendar_labels.moc"

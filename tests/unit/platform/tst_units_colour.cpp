@@ -1,5 +1,7 @@
 #include "core/colour.h"
 #include "core/units.h"
+#include "session/qt_colour.h"
+#include "session/screens.h"
 
 #include <QTest>
 

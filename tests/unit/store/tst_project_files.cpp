@@ -130,4 +130,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProjectFiles)
+#include "store/project_picture.h"
 #include "tst_project_files.moc"

@@ -447,4 +447,5 @@ void ProjectWriterTest::recreationAgainstPositionWrites()
 }
 
 QTEST_GUILESS_MAIN(ProjectWriterTest)
+#include "store/project_picture.h"
 #include "tst_project_writer.moc"

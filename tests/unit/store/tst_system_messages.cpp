@@ -132,4 +132,5 @@ void SystemMessagesTest::readOnlyProjectSaysWhyOnce()
 }
 
 QTEST_GUILESS_MAIN(SystemMessagesTest)
+#include "store/project_picture.h"
 #include "tst_system_messages.moc"

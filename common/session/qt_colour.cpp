@@ -1,4 +1,4 @@
-#include "core/colour.h"
+#include "session/qt_colour.h"
 
 namespace kalmora::platform
 {
