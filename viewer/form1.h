@@ -37,6 +37,7 @@ class QTimer;
 namespace kalmora::platform
 {
 class Clock;
+class DayChangeNotifier;
 class Dialogs;
 } // namespace kalmora::platform
 namespace kalmora::calendar
@@ -52,7 +53,7 @@ namespace kalmora::viewer
 {
 
 class frmMenu;
-class DayChangeNotifier;
+using platform::DayChangeNotifier;
 
 class Form1 : public QWidget
 {

@@ -59,6 +59,28 @@ CASES = [
     ("common/core/units.cpp", "#include <QString>", None),
 ]
 
+# (file added, its line, the system call or header reported, or None when the line is allowed there)
+SYSTEM_CASES = [
+    ("common/store/project_writer.cpp", "#include <fcntl.h>", "fcntl.h"),
+    ("viewer/single_instance.cpp", "#include <sys/socket.h>", "sys/socket.h"),
+    ("maker/frm_main.cpp", "#include <xcb/xcb.h>", "xcb/xcb.h"),
+    ("common/calendar/holiday_file.cpp", "    const int fd = ::open(path, O_RDONLY);", "open"),
+    ("common/store/project_writer.cpp", "    return ::rename(a, b) == 0;", "rename"),
+    ("viewer/form1.cpp", "    if (flock(fd, LOCK_EX) != 0)", "flock"),
+    ("common/shapes/region.cpp", "    void *p = mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);", "mmap"),
+    ("common/ui/frm_version.cpp", "    xcb_flush(connection);", "xcb_flush"),
+    ("common/files/file_io.cpp", "#include <fcntl.h>", None),
+    ("common/files/file_io.cpp", "    return ::rename(a, b) == 0;", None),
+    ("common/x11/x11_client.cpp", "    xcb_flush(connection);", None),
+    ("common/session/single_instance.cpp", "#include <sys/socket.h>", None),
+    ("tests/unit/store/tst_profile_faults.cpp", "    ::kill(pid, SIGKILL); ::open(p, 0);", None),
+    ("maker/frm_main.cpp", "    file.open(QIODevice::ReadOnly);", None),
+    ("maker/frm_main.cpp", "    QFile::rename(from, to);", None),
+    ("viewer/form1.cpp", "    close(); // ::open( in a comment", None),
+    ("viewer/form1.cpp", '    const char *text = "::rename(";', None),
+    ("viewer/form1.cpp", "#include <QFile>", None),
+]
+
 
 class LayerCheck(unittest.TestCase):
     def tree(self, added, include):
@@ -82,6 +104,17 @@ class LayerCheck(unittest.TestCase):
                     self.assertEqual(len(found), 1, found)
                     self.assertTrue(found[0].startswith(f"{added}:2: "), found[0])
                     self.assertIn(f"may not include {reached}", found[0])
+
+    def test_system_calls_outside_the_system_layers(self):
+        for added, line, reported in SYSTEM_CASES:
+            with self.subTest(file=added, line=line):
+                found = findings(self.tree(added, line))
+                if reported is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertTrue(found[0].startswith(f"{added}:2: "), found[0])
+                    self.assertIn(f"may not make system calls ({reported})", found[0])
 
     def test_folder_outside_the_table(self):
         found = findings(self.tree("common/newlib/thing.cpp", '#include "core/units.h"'))

@@ -1,4 +1,4 @@
-#include "viewer/day_change_notifier.h"
+#include "session/day_change_notifier.h"
 
 #include <QSocketNotifier>
 #include <QTimeZone>
@@ -8,7 +8,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace kalmora::viewer
+namespace kalmora::platform
 {
 
 DayChangeNotifier::DayChangeNotifier(QObject *parent)
@@ -57,4 +57,4 @@ void DayChangeNotifier::onReadable()
     emit mayHaveChanged();
 }
 
-} // namespace kalmora::viewer
+} // namespace kalmora::platform

@@ -1,7 +1,7 @@
-#include "viewer/single_instance.h"
+#include "session/single_instance.h"
 
+#include "core/platform_log.h"
 #include "files/private_folder.h"
-#include "viewer/viewer_log.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace kalmora::viewer
+namespace kalmora::platform
 {
 namespace
 {
@@ -135,7 +135,7 @@ QString SingleInstance::NameFor(const QString &appDir)
 
 QString SingleInstance::SocketPathFor(const QString &appDir)
 {
-    const std::optional<QString> folder = platform::PrivateFolder();
+    const std::optional<QString> folder = PrivateFolder();
     return folder ? *folder + QLatin1Char('/') + NameFor(appDir) : QString();
 }
 
@@ -143,18 +143,18 @@ bool SingleInstance::claim()
 {
     // The lock and the socket live where only this user can make or open files: a lock or socket of
     // another user's could otherwise keep this viewer from starting, or hear of every start.
-    const std::optional<QString> folder = platform::PrivateFolder();
+    const std::optional<QString> folder = PrivateFolder();
     if (!folder) {
-        qCWarning(lcViewer, "no folder of this user's alone for the one-viewer lock: this viewer runs alone");
+        qCWarning(lcPlatform, "no folder of this user's alone for the one-viewer lock: this viewer runs alone");
         return true;
     }
     m_socketPath = *folder + QLatin1Char('/') + m_name;
     const ScopedDescriptor folderFd(
         ::open(QFile::encodeName(*folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const QByteArray lockName = QFile::encodeName(m_name + QStringLiteral(".lock"));
-    m_lock = folderFd.get() < 0 ? -1 : platform::OpenOwnLockFile(folderFd.get(), lockName.constData());
+    m_lock = folderFd.get() < 0 ? -1 : OpenOwnLockFile(folderFd.get(), lockName.constData());
     if (m_lock < 0) {
-        qCWarning(lcViewer, "no one-viewer lock of this user's own in %s (%s): this viewer runs alone",
+        qCWarning(lcPlatform, "no one-viewer lock of this user's own in %s (%s): this viewer runs alone",
             qPrintable(*folder), std::strerror(errno));
         return true;
     }
@@ -167,19 +167,19 @@ bool SingleInstance::claim()
             // Locks not supported there: the socket alone keeps later starts to one viewer (two starts
             // at the same moment may both run).
             qCWarning(
-                lcViewer, "the one-viewer lock cannot be taken (%s): the socket alone decides", std::strerror(error));
+                lcPlatform, "the one-viewer lock cannot be taken (%s): the socket alone decides", std::strerror(error));
             if (tellRunningViewer(false))
                 return false;
             if (!listen())
-                qCWarning(lcViewer, "later starts cannot reach this viewer: %s", std::strerror(errno));
+                qCWarning(lcPlatform, "later starts cannot reach this viewer: %s", std::strerror(errno));
             return true;
         }
         if (!tellRunningViewer(true))
-            qCWarning(lcViewer, "another viewer of this folder runs but did not answer");
+            qCWarning(lcPlatform, "another viewer of this folder runs but did not answer");
         return false;
     }
     if (!listen())
-        qCWarning(lcViewer, "later starts cannot reach this viewer: %s", std::strerror(errno));
+        qCWarning(lcPlatform, "later starts cannot reach this viewer: %s", std::strerror(errno));
     return true;
 }
 
@@ -279,4 +279,4 @@ bool SingleInstance::tellRunningViewer(bool waitForListener) const
     return reply == kShownReply;
 }
 
-} // namespace kalmora::viewer
+} // namespace kalmora::platform
