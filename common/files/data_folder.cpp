@@ -2,6 +2,7 @@
 
 #include "core/platform_log.h"
 #include "files/app_folder.h"
+#include "files/file_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,21 +38,14 @@ void SetError(QString *error, const QString &text)
 // folders a program creates under the user's data home.
 bool MakeFolderPath(const QString &path, QString *error)
 {
-    const QString clean = QDir::cleanPath(path);
-    if (QFileInfo(clean).isDir())
+    QString failed;
+    if (MakeFolders(path, 0700, &failed))
         return true;
-    const QString parent = QFileInfo(clean).path();
-    if (parent != clean && !MakeFolderPath(parent, error))
-        return false;
-    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST) {
-        SetError(error, QStringLiteral("cannot create the folder %1: %2").arg(clean, qt_error_string(errno)));
-        return false;
-    }
-    if (!QFileInfo(clean).isDir()) {
-        SetError(error, QStringLiteral("%1 exists but is not a folder").arg(clean));
-        return false;
-    }
-    return true;
+    if (errno == EEXIST)
+        SetError(error, QStringLiteral("%1 exists but is not a folder").arg(failed));
+    else
+        SetError(error, QStringLiteral("cannot create the folder %1: %2").arg(failed, qt_error_string(errno)));
+    return false;
 }
 
 // Copies through a temporary file of its own and links it into place without replacing anything,

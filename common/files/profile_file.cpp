@@ -1,5 +1,6 @@
 #include "files/profile_file.h"
 
+#include "files/file_io.h"
 #include "files/folder_lock.h"
 #include "profile_text.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,64 +26,17 @@ bool HasLineBreak(const QString &text)
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Reads the whole file; nothing (and `exists` false) when it does not exist. Only a regular file
-// of at most kMaxProfileFileSize bytes is read: opening a FIFO would wait for a writer, and a
-// device or a sparse file of gigabytes would be read to its end.
+// of at most kMaxProfileFileSize bytes is read.
 std::optional<QByteArray> ReadAll(const QByteArray &path, bool &exists)
 {
-    // Opened before anything is asked about it: while another process replaces the file, a
-    // status query can meet the old file with no name left and report it missing, and the read
-    // would then see every value empty.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        exists = errno != ENOENT;
-        if (!exists)
-            return QByteArray();
+    const SmallFile file = ReadSmallRegularFile(path, kMaxProfileFileSize);
+    exists = file.outcome != SmallFile::Outcome::Missing;
+    if (!exists)
+        return QByteArray();
+    if (file.outcome != SmallFile::Outcome::Read)
         return std::nullopt;
-    }
-    exists = true;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxProfileFileSize) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    // One byte more than the size asks for tells a file that grew past the limit meanwhile.
-    while (got <= kMaxProfileFileSize) {
-        if (got == bytes.size())
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxProfileFileSize + 1));
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            if (n < 0)
-                return std::nullopt;
-            bytes.truncate(got);
-            return bytes;
-        }
-        got += n;
-    }
-    ::close(fd);
-    return std::nullopt;
+    return file.bytes;
 }
 
 // Whether a symbolic link may be followed by a write: only one the writing user made. Another

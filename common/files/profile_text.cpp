@@ -61,21 +61,14 @@ bool SameName(QStringView a, QStringView b)
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-QStringDecoder ShiftJisDecoder()
+// A decoder or an encoder of Shift_JIS, the Windows flavour first: it is what files written on
+// Windows hold.
+template <typename Converter> Converter ShiftJis()
 {
-    // The Windows flavour of Shift_JIS first: it is what files written on Windows hold.
-    QStringDecoder decoder("windows-31j");
-    if (!decoder.isValid())
-        decoder = QStringDecoder("Shift_JIS");
-    return decoder;
-}
-
-QStringEncoder ShiftJisEncoder()
-{
-    QStringEncoder encoder("windows-31j");
-    if (!encoder.isValid())
-        encoder = QStringEncoder("Shift_JIS");
-    return encoder;
+    Converter converter("windows-31j");
+    if (!converter.isValid())
+        converter = Converter("Shift_JIS");
+    return converter;
 }
 
 bool IsAscii(QByteArrayView bytes)
@@ -96,7 +89,7 @@ QString Decode(QByteArrayView bytes, TextEncoding encoding)
             QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return decoder.decode(bytes);
     }
-    QStringDecoder decoder = ShiftJisDecoder();
+    QStringDecoder decoder = ShiftJis<QStringDecoder>();
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
@@ -106,7 +99,7 @@ std::optional<QByteArray> Encode(const QString &text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8)
         return text.toUtf8();
-    QStringEncoder encoder = ShiftJisEncoder();
+    QStringEncoder encoder = ShiftJis<QStringEncoder>();
     if (!encoder.isValid())
         return std::nullopt;
     QByteArray bytes = encoder.encode(text);
@@ -171,7 +164,7 @@ public:
         }
         encoding = TextEncoding::ShiftJis;
         if (!m_shiftJis)
-            m_shiftJis = ShiftJisDecoder();
+            m_shiftJis = ShiftJis<QStringDecoder>();
         if (!m_shiftJis->isValid())
             return QString::fromLatin1(line);
         // A line that ends inside a double-byte character must not lend its first byte to the
@@ -192,7 +185,7 @@ public:
             return;
         }
         if (!m_shiftJis)
-            m_shiftJis = ShiftJisDecoder();
+            m_shiftJis = ShiftJis<QStringDecoder>();
         if (!m_shiftJis->isValid()) {
             reserve(buffer, used, line.size());
             for (const char c : line)
