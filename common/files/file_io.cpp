@@ -118,10 +118,14 @@ bool MakeFolders(const QString &folder, unsigned mode, QString *failedFolder)
     const QString parent = QFileInfo(clean).path();
     if (parent != clean && !MakeFolders(parent, mode, failedFolder))
         return false;
-    if (::mkdir(Native(clean).constData(), mode_t(mode)) == 0 || (errno == EEXIST && QFileInfo(clean).isDir()))
+    if (::mkdir(Native(clean).constData(), mode_t(mode)) == 0)
+        return true;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(clean).isDir())
         return true;
     if (failedFolder != nullptr)
         *failedFolder = clean;
+    errno = error; // the folder's reason, not the status query's
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "calendar/calendar_labels.h"
 #include "calendar/today_box.h"
 #include "session/fonts.h"
+#include "session/qt_colour.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -465,5 +466,4 @@ private slots:
 };
 
 QTEST_MAIN(CalendarLabelsTest)
-#include "session/qt_colour.h"
 #include "tst_calendar_labels.moc"

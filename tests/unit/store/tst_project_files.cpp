@@ -2,6 +2,7 @@
 
 #include "store/app_files.h"
 #include "store/ini_keys.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 
@@ -130,5 +131,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProjectFiles)
-#include "store/project_picture.h"
 #include "tst_project_files.moc"

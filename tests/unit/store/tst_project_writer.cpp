@@ -5,6 +5,7 @@
 #include "files/system_errors.h"
 #include "other_process.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 
@@ -447,5 +448,4 @@ void ProjectWriterTest::recreationAgainstPositionWrites()
 }
 
 QTEST_GUILESS_MAIN(ProjectWriterTest)
-#include "store/project_picture.h"
 #include "tst_project_writer.moc"

@@ -7,6 +7,7 @@
 #include "other_process.h"
 #include "pictures/image_files.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_writer.h"
 #include "support/tmpfs_mount.h"
 
@@ -132,5 +133,4 @@ void SystemMessagesTest::readOnlyProjectSaysWhyOnce()
 }
 
 QTEST_GUILESS_MAIN(SystemMessagesTest)
-#include "store/project_picture.h"
 #include "tst_system_messages.moc"
