@@ -3,7 +3,7 @@
 
     core                            values and their arithmetic (Qt Core); uses nothing of ours
     files                           files and folders; may use core
-    pictures                        reading pictures; may use core, files
+    pictures                        reading and encoding pictures; may use core, files
     session                         the desktop session; may use core, files
     x11                             the X server; may use core
     calendar, shapes, store, ui     each may use some of the five above (ALLOWED says which)
