@@ -94,19 +94,9 @@ class LayerCheck(unittest.TestCase):
             f.write("// a file\n" + include + "\n")
         return root
 
-    def test_cases(self):
-        for added, include, reached in CASES:
-            with self.subTest(file=added, include=include):
-                found = findings(self.tree(added, include))
-                if reached is None:
-                    self.assertEqual(found, [])
-                else:
-                    self.assertEqual(len(found), 1, found)
-                    self.assertTrue(found[0].startswith(f"{added}:2: "), found[0])
-                    self.assertIn(f"may not include {reached}", found[0])
-
-    def test_system_calls_outside_the_system_layers(self):
-        for added, line, reported in SYSTEM_CASES:
+    def check_table(self, cases, finding):
+        """Each case's tree has one finding, `finding` naming what it reports, or none."""
+        for added, line, reported in cases:
             with self.subTest(file=added, line=line):
                 found = findings(self.tree(added, line))
                 if reported is None:
@@ -114,7 +104,13 @@ class LayerCheck(unittest.TestCase):
                 else:
                     self.assertEqual(len(found), 1, found)
                     self.assertTrue(found[0].startswith(f"{added}:2: "), found[0])
-                    self.assertIn(f"may not make system calls ({reported})", found[0])
+                    self.assertIn(finding.format(reported), found[0])
+
+    def test_cases(self):
+        self.check_table(CASES, "may not include {}")
+
+    def test_system_calls_outside_the_system_layers(self):
+        self.check_table(SYSTEM_CASES, "may not make system calls ({})")
 
     def test_folder_outside_the_table(self):
         found = findings(self.tree("common/newlib/thing.cpp", '#include "core/units.h"'))
