@@ -1,6 +1,7 @@
 #include "colour_swatch.h"
 
-#include "platform/colour.h"
+#include "core/colour.h"
+#include "session/qt_colour.h"
 
 namespace kalmora::maker
 {

@@ -1,7 +1,7 @@
 #include "early_jpeg.h"
 
 #include "image_loading.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 
 #include <QFile>
 #include <utility>

@@ -3,7 +3,7 @@
 // reader may only be used once the application object exists (its plugin loader shares state with
 // the object's start-up), and making that object takes tens of milliseconds; the file is read
 // meanwhile on a thread of its own, and a JPEG decoded there to the end with our own decoder (the
-// one every way of opening a photo uses, see platform/image_files.h), turned upright as its
+// one every way of opening a photo uses, see pictures/image_files.h), turned upright as its
 // orientation tag says: the photo is decoded once.
 //
 // A file of another format is only read; the PhotoLoader decodes it with the toolkit's readers

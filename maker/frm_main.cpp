@@ -9,17 +9,17 @@
 #include "image_scale.h"
 #include "main_layout.h"
 #include "maker_texts.h"
-#include "platform/desktop_identity.h"
-#include "platform/owner_stacking.h"
-#include "platform/screens.h"
-#include "platform/session_platform.h"
 #include "selection_outline.h"
+#include "session/desktop_identity.h"
+#include "session/screens.h"
+#include "session/session_platform.h"
 #include "shapes/shape_region.h"
 #include "store/app_files.h"
 #include "store/ini_keys.h"
 #include "twips_geometry.h"
 #include "version_dialog.h"
 #include "window_placement.h"
+#include "x11/owner_stacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,8 @@
 // The main window's image: loading (open command, dropped files), the viewport's scroll bars, the
 // canvas at the chosen scale, and the preview composed from the selection.
 
+#include "core/colour.h"
+#include "core/process.h"
 #include "early_jpeg.h"
 #include "frm_main.h"
 #include "frm_sub.h"
@@ -11,11 +13,10 @@
 #include "image_scale.h"
 #include "image_scroll.h"
 #include "maker_texts.h"
-#include "platform/colour.h"
-#include "platform/process.h"
 #include "preview_box.h"
 #include "preview_composition.h"
 #include "selection_outline.h"
+#include "session/qt_colour.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
 #include "store/ini_keys.h"

@@ -1,12 +1,13 @@
 // Registering what the settings dialog shows as a calendar project.
 
+#include "core/numbers.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "maker_texts.h"
-#include "platform/numbers.h"
 #include "preview_box.h"
 #include "project_name.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_writer.h"
 
 #include <QDir>

@@ -2,14 +2,15 @@
 // moving it by its grab areas, and the status text. Coordinates are twips of the canvas (for the
 // grab areas, of the grab area pressed).
 
+#include "core/colour.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "grab_area.h"
 #include "image_canvas.h"
-#include "platform/colour.h"
 #include "preview_box.h"
 #include "selection_outline.h"
 #include "selection_status.h"
+#include "session/qt_colour.h"
 #include "twips_geometry.h"
 
 #include <QFontMetrics>

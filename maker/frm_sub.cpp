@@ -2,21 +2,21 @@
 
 #include "colour_swatch.h"
 #include "compact_combo_style.h"
+#include "core/colour.h"
+#include "core/numbers.h"
+#include "core/process.h"
 #include "image_scale.h"
 #include "maker_texts.h"
-#include "platform/colour.h"
-#include "platform/desktop_identity.h"
-#include "platform/numbers.h"
-#include "platform/process.h"
-#include "platform/screens.h"
-#include "platform/session_platform.h"
-#include "platform/window_stacking.h"
 #include "preview_box.h"
+#include "session/desktop_identity.h"
+#include "session/screens.h"
+#include "session/session_platform.h"
 #include "shapes/window_shaping.h"
 #include "store/app_files.h"
 #include "store/ini_keys.h"
 #include "twips_geometry.h"
 #include "window_placement.h"
+#include "x11/window_stacking.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

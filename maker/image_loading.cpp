@@ -1,7 +1,7 @@
 #include "image_loading.h"
 
 #include "early_jpeg.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 
 #include <QPainter>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "image_scroll.h"
 
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
 namespace kalmora::maker
 {

@@ -3,9 +3,9 @@
 // show, the dialogs and the screen's twips per pixel. main() passes the real ones, tests their own.
 
 #include "calendar/shown_holidays.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/units.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // controls themselves (selected list items, swatch colours, scroll values); this holds only what
 // the selection handling, the image loading and the preview composition pass between them.
 
-#include "platform/colour.h"
+#include "core/colour.h"
 #include "selection_box.h"
 
 #include <QString>

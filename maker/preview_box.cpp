@@ -1,6 +1,7 @@
 #include "preview_box.h"
 
-#include "platform/colour.h"
+#include "core/colour.h"
+#include "session/qt_colour.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "project_name.h"
 
+#include "core/dates.h"
 #include "maker_texts.h"
-#include "platform/dates.h"
 
 namespace kalmora::maker
 {

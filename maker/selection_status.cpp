@@ -1,6 +1,6 @@
 #include "selection_status.h"
 
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
 namespace kalmora::maker
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The status text under the selection box: its place and size in pixels.
 
-#include "platform/units.h"
+#include "core/units.h"
 #include "selection_geometry.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // Control places are kept in twips, as designed; widgets take pixels. This is the one place where
 // the maker turns the one into the other.
 
-#include "platform/units.h"
+#include "core/units.h"
 
 #include <QRect>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "version_dialog.h"
 
 #include "maker_texts.h"
-#include "platform/desktop_identity.h"
+#include "session/desktop_identity.h"
 #include "ui/frm_version.h"
 
 namespace kalmora::maker

@@ -1,7 +1,7 @@
 #pragma once
 // The maker's version dialog: the shared dialog with the maker's product text and icon.
 
-#include "platform/units.h"
+#include "core/units.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "window_placement.h"
 
-#include "platform/numbers.h"
-#include "platform/screen_placement.h"
+#include "core/numbers.h"
+#include "core/screen_placement.h"
 
 #include <algorithm>
 #include <cstdint>

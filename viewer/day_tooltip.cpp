@@ -1,7 +1,9 @@
 #include "viewer/day_tooltip.h"
 
 #include "calendar/calendar_labels.h"
-#include "platform/dates.h"
+#include "calendar/calendar_layout.h"
+#include "calendar/shown_holidays.h"
+#include "core/dates.h"
 #include "viewer/viewer_texts.h"
 
 #include <QCoreApplication>

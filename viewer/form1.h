@@ -20,7 +20,8 @@
 // option says.
 
 #include "calendar/shown_holidays.h"
-#include "platform/units.h"
+#include "core/units.h"
+#include "session/screens.h"
 #include "store/project_settings.h"
 #include "ui/frm_version.h"
 
@@ -38,6 +39,7 @@ class QTimer;
 namespace kalmora::platform
 {
 class Clock;
+class DayChangeNotifier;
 class Dialogs;
 } // namespace kalmora::platform
 namespace kalmora::calendar
@@ -53,7 +55,7 @@ namespace kalmora::viewer
 {
 
 class frmMenu;
-class DayChangeNotifier;
+using platform::DayChangeNotifier;
 
 class Form1 : public QWidget
 {

@@ -5,7 +5,7 @@
 #include "calendar/calendar_labels.h"
 #include "calendar/holiday_file.h"
 #include "calendar/holidays.h"
-#include "platform/fonts.h"
+#include "session/fonts.h"
 
 #include <QApplication>
 #include <QFile>

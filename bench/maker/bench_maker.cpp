@@ -22,12 +22,12 @@
 // real ones on the offscreen platform, at 15 twips per pixel; mouse input goes to the widget it is
 // meant for, as the window system delivers it while a button is held.
 
+#include "core/clock.h"
 #include "frm_main.h"
 #include "frm_sub.h"
 #include "image_canvas.h"
-#include "platform/clock.h"
-#include "platform/fonts.h"
 #include "preview_box.h"
+#include "session/fonts.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // to their pixels, the hostile and damaged ones to their refusal (the 10,000-scan file and the
 // files claiming 16384 x 16383 or 16000 x 16000 pixels must be refused in milliseconds).
 
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 #include "support/jpeg_corpus.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Installing the toolkit's Japanese catalogue, which both programs do at start-up, next to its
 // floor: opening and mapping the same catalogue file and nothing else.
 
-#include "platform/toolkit_translations.h"
+#include "session/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QFile>

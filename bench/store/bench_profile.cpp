@@ -1,7 +1,7 @@
 // Reading a project and writing one value, each next to its floor: the same file read once
 // with QFile, and a bare write-and-rename of the same bytes.
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 

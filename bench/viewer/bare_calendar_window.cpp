@@ -6,7 +6,7 @@
 //   bare_calendar_window PICTURE
 
 #include "bare_window.h"
-#include "platform/fonts.h"
+#include "session/fonts.h"
 
 #include <QApplication>
 #include <cstdio>

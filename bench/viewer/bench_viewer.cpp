@@ -11,9 +11,9 @@
 // /proc/self/smaps_rollup) after 50 and after 500 rounds as counters. A calendar runs for months:
 // after the first rounds have warmed the caches up, the memory must stay flat.
 
-#include "platform/desktop_identity.h"
-#include "platform/fonts.h"
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
+#include "session/desktop_identity.h"
+#include "session/fonts.h"
 #include "viewer_startup.h"
 
 #include "store/app_files.h"

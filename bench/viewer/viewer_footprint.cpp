@@ -4,8 +4,8 @@
 // ("bare-labels"). Prints the growth in KiB. One start per process, so that neither start finds memory
 // the other has freed; bench/run.sh repeats it.
 
-#include "platform/desktop_identity.h"
-#include "platform/fonts.h"
+#include "session/desktop_identity.h"
+#include "session/fonts.h"
 #include "viewer_startup.h"
 
 #include <QApplication>

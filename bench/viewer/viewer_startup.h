@@ -11,7 +11,7 @@
 // also measure the bare window with the calendar's hundred labels set directly.
 
 #include "bare_window.h"
-#include "platform/clock.h"
+#include "core/clock.h"
 #include "store/app_files.h"
 #include "support/scripted_dialogs.h"
 #include "viewer/form1.h"

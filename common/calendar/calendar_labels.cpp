@@ -2,7 +2,8 @@
 
 #include "calendar/calendar_layout.h"
 #include "calendar/today_box.h"
-#include "platform/numbers.h"
+#include "core/numbers.h"
+#include "session/qt_colour.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -10,8 +10,8 @@
 #include "calendar/calendar_colours.h"
 #include "calendar/calendar_layout.h"
 #include "calendar/shown_holidays.h"
-#include "platform/clock.h"
-#include "platform/units.h"
+#include "core/clock.h"
+#include "core/units.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "calendar/calendar_layout.h"
 
 #include "calendar/month_key.h"
-#include "platform/dates.h"
-#include "platform/numbers.h"
+#include "calendar/shown_holidays.h"
+#include "core/dates.h"
+#include "core/numbers.h"
 
 namespace kalmora::calendar
 {

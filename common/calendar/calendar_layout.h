@@ -9,7 +9,7 @@
 
 #include "calendar/calendar_colours.h"
 #include "calendar/shown_holidays.h"
-#include "platform/units.h"
+#include "core/units.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "calendar/month_key.h"
 
-#include "platform/dates.h"
-#include "platform/numbers.h"
+#include "core/dates.h"
+#include "core/numbers.h"
 
 namespace kalmora::calendar
 {

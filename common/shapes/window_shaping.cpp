@@ -1,6 +1,7 @@
 #include "shapes/window_shaping.h"
 
-#include "platform/dialogs.h"
+#include "core/dialogs.h"
+#include "core/process.h"
 #include "shapes/region_check.h"
 #include "shapes/shape_region.h"
 #include "shapes/shapes_log.h"

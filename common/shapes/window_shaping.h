@@ -1,7 +1,7 @@
 #pragma once
 // Sizing a window for a shape and cutting it to the shape's outline.
 
-#include "platform/units.h"
+#include "core/units.h"
 
 #include <QRegion>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "store/app_files.h"
 
-#include "platform/app_folder.h"
-#include "platform/profile_file.h"
+#include "files/app_folder.h"
+#include "files/profile_file.h"
 #include "store/project_settings.h"
 #include "store/store_log.h"
 

@@ -1,7 +1,7 @@
 #include "store/project_settings.h"
 
-#include "platform/numbers.h"
-#include "platform/profile_file.h"
+#include "core/numbers.h"
+#include "files/profile_file.h"
 #include "store/app_files.h"
 
 #include <QDir>

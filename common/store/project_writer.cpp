@@ -1,24 +1,18 @@
 #include "store/project_writer.h"
 
-#include "platform/folder_lock.h"
-#include "platform/profile_file.h"
-#include "platform/profile_text.h"
-#include "platform/system_errors.h"
+#include "files/file_io.h"
+#include "files/folder_lock.h"
+#include "files/profile_file.h"
+#include "files/profile_text.h"
+#include "files/system_errors.h"
 #include "store/app_files.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kalmora::store
 {
@@ -26,7 +20,8 @@ namespace kalmora::store
 namespace
 {
 
-// A registration in progress is tagged T and leaves, until it is done:
+// A registration in progress is tagged T and leaves, until it is done (a lock on the project
+// temporary tells a registration still writing from one that was killed):
 //   cprj/.new-project-T        the new project file, flock()ed by its writer until renamed
 //   pict/.new-project-T.name   the project's name (its file name's bytes), written before the picture
 //   pict/.new-project-T.part   the new picture
@@ -60,12 +55,7 @@ QString SystemError()
 // missing folder would give later.
 bool MakeFolders(const QString &folder, QString *detail)
 {
-    if (QFileInfo(folder).isDir())
-        return true;
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (parent != folder && !MakeFolders(parent, detail))
-        return false;
-    if (::mkdir(Native(folder).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(folder).isDir()))
+    if (platform::MakeFolders(folder, 0777))
         return true;
     *detail = SystemError();
     return false;
@@ -106,68 +96,23 @@ Paths PathsOf(const QString &appDir, const QString &name, const QString &tag)
         projects.filePath(kOldPrefix + tag) };
 }
 
-bool WriteAndSync(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC; // nothing written and no reason given: the device took no more
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return ::fsync(fd) == 0;
-}
-
-bool WriteNewFile(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAndSync(fd, bytes);
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(Native(path).constData());
-        errno = error; // the write's reason, not the clean-up's
-    }
-    return ok;
-}
-
-bool IsReadOnly(const QString &path)
-{
-    const QByteArray native = Native(path);
-    return ::access(native.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0;
-}
-
 void Remove(const QString &path)
 {
-    ::unlink(Native(path).constData());
-}
-
-bool Rename(const QString &from, const QString &to)
-{
-    return ::rename(Native(from).constData(), Native(to).constData()) == 0;
+    platform::RemoveFile(path);
 }
 
 // Keeps the project file being replaced under its temporary name, for undoing the registration: a
 // second link to it, or, where the file system has none, a copy (of a file of sensible size only).
 bool KeepOldProject(const Paths &paths)
 {
-    if (::link(Native(paths.project).constData(), Native(paths.oldProject).constData()) == 0)
+    if (platform::LinkFile(paths.project, paths.oldProject))
         return true;
     QFile file(paths.project);
     if (file.size() > platform::kMaxProfileFileSize || !file.open(QIODevice::ReadOnly)) {
         errno = EFBIG;
         return false;
     }
-    return WriteNewFile(paths.oldProject, file.readAll());
+    return platform::WriteNewFile(paths.oldProject, file.readAll());
 }
 
 // Puts the project file of before the registration back: its copy, or no file when there was none.
@@ -175,19 +120,8 @@ bool KeepOldProject(const Paths &paths)
 bool RestoreProject(const Paths &paths)
 {
     if (QFileInfo::exists(paths.oldProject))
-        return Rename(paths.oldProject, paths.project);
-    return ::unlink(Native(paths.project).constData()) == 0 || errno == ENOENT;
-}
-
-// Whether the registration that wrote `newProject` is still running: its writer holds a lock on it.
-bool IsInProgress(const QString &newProject)
-{
-    const int fd = ::open(Native(newProject).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return busy;
+        return platform::RenameFile(paths.oldProject, paths.project);
+    return platform::RemoveFile(paths.project) || errno == ENOENT;
 }
 
 const QDir::Filters kHidden = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
@@ -204,29 +138,22 @@ bool PictureLeft(const QDir &pictures, const QString &tag)
 bool ReadNameRecord(const QString &path, QString *name)
 {
     name->clear();
-    // Not following a link and not waiting on a pipe someone put there.
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT || errno == ELOOP;
-    struct stat info {
-    };
-    QByteArray bytes(kMaxNameRecordSize + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    bool ok = ::fstat(fd, &info) == 0;
-    while (ok && S_ISREG(info.st_mode) && done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        done += n;
+    // Only a regular file of a name's size is read (never a pipe someone put there).
+    using Outcome = platform::SmallFile::Outcome;
+    const platform::SmallFile record = platform::ReadSmallRegularFile(path, kMaxNameRecordSize);
+    switch (record.outcome) {
+    case Outcome::Read:
+        *name = QFile::decodeName(record.bytes);
+        return true;
+    case Outcome::Missing:
+    case Outcome::NotRegular:
+    case Outcome::TooLarge:
+        return true;
+    case Outcome::CannotOpen:
+    case Outcome::CannotRead:
+        break;
     }
-    ::close(fd);
-    if (ok && S_ISREG(info.st_mode) && done <= kMaxNameRecordSize)
-        *name = QFile::decodeName(bytes.left(done));
-    return ok;
+    return false;
 }
 
 // Under the project folder's lock: completes the registrations that were killed between their two
@@ -238,7 +165,7 @@ void RepairInterrupted(const QString &appDir)
     const QDir pictures(PictureFolder(appDir));
     // A project temporary that is still there was never renamed: its registration did not commit.
     for (const QString &file : projects.entryList(kHidden)) {
-        if (!file.startsWith(kNewPrefix) || IsInProgress(projects.filePath(file)))
+        if (!file.startsWith(kNewPrefix) || platform::IsLockedElsewhere(projects.filePath(file)))
             continue;
         const QString tag = file.mid(kNewPrefix.size());
         const QStringList left
@@ -275,7 +202,7 @@ void RepairInterrupted(const QString &appDir)
         // The project file was renamed into place (its temporary is gone): finish with the picture,
         // or else undo. The new picture goes only once the earlier project file is back: until
         // then it is the only whole copy of the new project. The record goes with the picture.
-        if (Rename(paths.newPicture, paths.picture)) {
+        if (platform::RenameFile(paths.newPicture, paths.picture)) {
             Remove(record);
         } else if (RestoreProject(paths)) {
             Remove(paths.newPicture);
@@ -315,25 +242,17 @@ struct Temporaries {
             Remove(paths.oldProject);
             Remove(paths.newProject);
         }
-        if (projectFd >= 0)
-            ::close(projectFd);
+        platform::CloseFile(projectFd);
     }
 };
 
-bool WritePicture(const QString &path, const QImage &picture, QString *detail)
+bool WritePicture(const QString &path, const ProjectPicture &picture, QString *detail)
 {
-    // Encoded in memory and written with the system's own calls, so that a failing write tells
-    // why (a full disk, a quota) instead of the encoder's "unknown error".
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "BMP");
-    if (picture.isNull() || !writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
-        *detail = picture.isNull() ? QStringLiteral("保存する画像がありません。")
-                                   : QStringLiteral("画像を BMP 形式に変換できませんでした。");
+    if (!picture.problem.isEmpty()) {
+        *detail = picture.problem;
         return false;
     }
-    if (!WriteNewFile(path, bytes)) {
+    if (!platform::WriteNewFile(path, picture.bytes)) {
         *detail = SystemError();
         return false;
     }
@@ -360,17 +279,18 @@ using What = ProjectWriteFailure::What;
 // The project file first: while it exists and is locked, the picture beside it is known to be a
 // registration in progress.
 bool WriteTemporaries(
-    Temporaries &temps, const ProjectSettings &values, const QImage &picture, ProjectWriteFailure *failure)
+    Temporaries &temps, const ProjectSettings &values, const ProjectPicture &picture, ProjectWriteFailure *failure)
 {
     const Paths &paths = temps.paths;
-    temps.projectFd = ::open(Native(paths.newProject).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temps.projectFd = platform::CreateNewFile(paths.newProject);
     if (temps.projectFd < 0)
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
-    if (::flock(temps.projectFd, LOCK_EX) != 0 || !WriteAndSync(temps.projectFd, ProjectFileBytes(values)))
+    if (!platform::LockFile(temps.projectFd) || !platform::WriteAll(temps.projectFd, ProjectFileBytes(values))
+        || !platform::SyncFile(temps.projectFd))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
     // The name before the picture: a picture whose project temporary is gone is completed by the
     // repair, which needs the name to know where it goes.
-    if (!WriteNewFile(paths.nameRecord, Native(paths.name)))
+    if (!platform::WriteNewFile(paths.nameRecord, Native(paths.name)))
         return Fail(failure, What::Picture, paths.picture, SystemError());
     QString detail;
     if (!WritePicture(paths.newPicture, picture, &detail))
@@ -383,16 +303,16 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
 {
     const Paths &paths = temps.paths;
     // A file the user made read-only stays as it is (the folder would allow replacing it).
-    if (IsReadOnly(paths.project))
+    if (platform::IsReadOnlyFile(paths.project))
         return Fail(failure, What::ProjectFile, paths.project, platform::SystemErrorText(EACCES));
-    if (IsReadOnly(paths.picture))
+    if (platform::IsReadOnlyFile(paths.picture))
         return Fail(failure, What::Picture, paths.picture, platform::SystemErrorText(EACCES));
     if (QFileInfo(paths.project).isFile() && !KeepOldProject(paths))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
 
-    if (!Rename(paths.newProject, paths.project))
+    if (!platform::RenameFile(paths.newProject, paths.project))
         return Fail(failure, What::ProjectFile, paths.project, SystemError());
-    if (!Rename(paths.newPicture, paths.picture)) {
+    if (!platform::RenameFile(paths.newPicture, paths.picture)) {
         const QString error = SystemError();
         if (RestoreProject(paths))
             return Fail(failure, What::Picture, paths.picture, error);
@@ -420,7 +340,7 @@ bool Commit(Temporaries &temps, ProjectWriteFailure *failure)
 } // namespace
 
 bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
-    const QImage &picture, ProjectWriteFailure *failure)
+    const ProjectPicture &picture, ProjectWriteFailure *failure)
 {
     QString detail;
     if (!MakeFolders(ProjectFolder(appDir), &detail))
@@ -439,7 +359,7 @@ bool WriteCalendarProject(const QString &appDir, const QString &name, const Proj
     RepairInterrupted(appDir);
     if (!Commit(temps, failure))
         return false;
-    ::fsync(lock.fd());
+    platform::SyncFile(lock.fd());
     return true;
 }
 
@@ -451,7 +371,7 @@ bool RepairRegistrations(const QString &appDir)
     if (!lock.locked())
         return false;
     RepairInterrupted(appDir);
-    ::fsync(lock.fd());
+    platform::SyncFile(lock.fd());
     return true;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // Registering a calendar project: pict/<name>.bmp and cprj/<name>.cpj in the application folder,
-// both or neither.
+// both or neither. The picture's bytes are made by the caller (store/project_picture.h from an image).
 
 #include "store/project_settings.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 namespace kalmora::store
@@ -30,7 +29,13 @@ struct ProjectWriteFailure {
 // The bytes of a project file holding `values`: the section and the ten keys in their order.
 QByteArray ProjectFileBytes(const ProjectSettings &values);
 
-// Creates both folders when missing, then writes the picture as a 24-bit BMP and the project file.
+// The picture of a registration: the bytes of its file, or why there are none (in Japanese).
+struct ProjectPicture {
+    QByteArray bytes;
+    QString problem;
+};
+
+// Creates both folders when missing, then writes the picture's file and the project file.
 // Both go to hidden temporary files first; then, under the project folder's lock (the one every
 // write of a project value holds, so the viewer's position write cannot undo the new file), the
 // project file is renamed into place and then the picture. Either both files change or neither:
@@ -40,7 +45,7 @@ QByteArray ProjectFileBytes(const ProjectSettings &values);
 // A read-only project file or picture is not replaced. Returns false and fills `failure` when the
 // project could not be registered; an earlier project of the same name then stays as it was.
 bool WriteCalendarProject(const QString &appDir, const QString &name, const ProjectSettings &values,
-    const QImage &picture, ProjectWriteFailure *failure);
+    const ProjectPicture &picture, ProjectWriteFailure *failure);
 
 // What a registration does first, for the programs' start: under the project folder's lock,
 // completes (or, where that fails, undoes) registrations that were interrupted between their two

@@ -1,6 +1,6 @@
 #include "ui/frm_version.h"
 
-#include "platform/window_stacking.h"
+#include "x11/window_stacking.h"
 
 #include <QFont>
 #include <QGuiApplication>

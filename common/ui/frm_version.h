@@ -7,7 +7,8 @@
 // font with other metrics never clips the text. The dialog centres itself on the primary screen
 // when it is shown. The OK button is the default button: Enter closes the dialog.
 
-#include "platform/units.h"
+#include "core/units.h"
+#include "session/screens.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,11 +1,20 @@
 #!/usr/bin/env python3
 """Checks every #include of the repository against the layers of the code base.
 
-    platform                        the platform layer; uses nothing of ours
-    calendar, shapes, store, ui     each may use platform
+    core                            values and their arithmetic (Qt Core); uses nothing of ours
+    files                           files and folders; may use core
+    pictures                        reading and encoding pictures; may use core, files
+    x11                             the X server; may use core
+    session                         the desktop session; may use core, files, x11
+    calendar, shapes, store, ui     each may use some of the five above (ALLOWED says which)
     viewer, maker                   the programs; may use everything above, not each other
     tests, bench                    may use every library and program, and each other
     tools                           stand apart: use nothing of ours, used by nothing
+
+The system is reached through the five system layers alone: a source of any other library or
+program that includes a header of the system's calls (<fcntl.h>, <unistd.h>, <sys/...>, <poll.h>,
+xcb, Xlib) or calls one of them (::open, ::rename, flock, mmap, xcb_...) fails too; tests, benchmarks
+and tools may.
 
 An include is resolved the way the compiler would find it: beside the including file first, then
 through the include roots (any file of the tree whose path ends with the included path). A source
@@ -14,6 +23,7 @@ before it gets code.
 
 Usage: check_layers.py [--root <repository>]     exit status 1 on any finding, one line each:
     <file>:<line>: <its layer> may not include <header> (<its layer>); <its layer> may use: ...
+    <file>:<line>: <its layer> may not make system calls (<what>); they belong in core, files, ...
 """
 
 import argparse
@@ -27,16 +37,22 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from source_tree import source_files  # noqa: E402
 
-LIBRARIES = ("platform", "calendar", "shapes", "store", "ui")
+# The system layers, lowest first: all the program's own system calls are made in these.
+SYSTEM = ("core", "files", "pictures", "session", "x11")
+LIBRARIES = SYSTEM + ("calendar", "shapes", "store", "ui")
 PROGRAMS = ("viewer", "maker")
 PRODUCT = LIBRARIES + PROGRAMS
 
 ALLOWED = {
-    "platform": {"platform"},
-    "calendar": {"platform", "calendar"},
-    "shapes": {"platform", "shapes"},
-    "store": {"platform", "store"},
-    "ui": {"platform", "ui"},
+    "core": {"core"},
+    "files": {"core", "files"},
+    "pictures": {"core", "files", "pictures"},
+    "session": {"core", "files", "x11", "session"},
+    "x11": {"core", "x11"},
+    "calendar": {"core", "files", "session", "calendar"},
+    "shapes": {"core", "shapes"},
+    "store": {"core", "files", "pictures", "store"},
+    "ui": {"core", "session", "x11", "ui"},
     "viewer": set(LIBRARIES) | {"viewer"},
     "maker": set(LIBRARIES) | {"maker"},
     "tests": set(PRODUCT) | {"tests"},
@@ -45,6 +61,25 @@ ALLOWED = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+# Where the system is reached: the layers whose code may, and what reaching it looks like.
+SYSTEM_CALLERS = set(SYSTEM) | {"tests", "bench", "tools"}
+SYSTEM_HEADER = re.compile(r"^(fcntl\.h|unistd\.h|poll\.h|sys/.+|xcb/.+|X11/.+|linux/.+)$")
+_CALLS = ("open|openat|creat|close|read|write|pread|pwrite|fsync|fdatasync|rename|renameat2?|link|linkat|"
+          "unlink|unlinkat|mkdir|mkdirat|rmdir|chmod|fchmod|stat|fstat|lstat|fstatat|access|faccessat|"
+          "flock|fcntl|ftruncate|mmap|munmap|socket|bind|listen|connect|accept4?|send|recv|poll|"
+          "getsockopt|timerfd_\\w+|inotify_\\w+")
+# `::name(` for any of them; the bare name only where it cannot be a method of the toolkit's.
+SYSTEM_CALL = re.compile(r"(?<![\w])::(" + _CALLS + r")\s*\("
+                         r"|(?<![\w.>:~])(flock|mmap|munmap|openat|renameat2?|fsync|fdatasync|accept4|"
+                         r"getsockopt|timerfd_\w+|inotify_\w+|xcb_\w+)\s*\(")
+COMMENT = re.compile(r'"(?:\\.|[^"\\])*"|//.*$')
+
+
+def system_call_in(line):
+    """The system call a line of code makes (comments and string literals aside), or None."""
+    m = SYSTEM_CALL.search(COMMENT.sub(lambda c: '""' if c.group(0).startswith('"') else "", line))
+    return None if m is None else (m.group(1) or m.group(2))
 
 
 def layer_of(path):
@@ -92,6 +127,12 @@ def findings(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
+                if layer not in SYSTEM_CALLERS:
+                    what = m.group(2) if m and m.group(1) == "<" and SYSTEM_HEADER.match(m.group(2)) else None
+                    what = what or (None if m else system_call_in(line))
+                    if what:
+                        out.append(f"{path}:{number}: {layer} may not make system calls ({what}); they belong "
+                                   f"in {', '.join(SYSTEM)}")
                 if not m:
                     continue
                 target = resolver.resolve(path, m.group(2), m.group(1) == '"')
@@ -114,7 +155,7 @@ def main():
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) against the layers")
+        print(f"{len(found)} finding(s) against the layers")
         return 1
     print("includes keep to the layers")
     return 0

@@ -3,9 +3,9 @@
 // and scripted dialogs, at 15 twips per pixel. Mouse input goes straight to the widget it is meant
 // for, as the window system delivers it while a button is held.
 
+#include "core/clock.h"
 #include "frm_main.h"
 #include "frm_sub.h"
-#include "platform/clock.h"
 #include "support/scripted_dialogs.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "other_process.h"
 
-#include "platform/folder_lock.h"
+#include "files/folder_lock.h"
 
 #include <QDirIterator>
 #include <QFile>

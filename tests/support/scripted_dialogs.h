@@ -3,7 +3,7 @@
 // queues the test fills beforehand. With an empty queue it answers as a user pressing Cancel would
 // (an empty text, -1 for a colour, "いいえ" for a question).
 
-#include "platform/dialogs.h"
+#include "core/dialogs.h"
 
 #include <QList>
 #include <QQueue>

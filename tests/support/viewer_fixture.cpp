@@ -1,6 +1,6 @@
 #include "viewer_fixture.h"
 
-#include "platform/colour.h"
+#include "core/colour.h"
 #include "store/app_files.h"
 
 #include <QDir>

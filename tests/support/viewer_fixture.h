@@ -2,7 +2,7 @@
 // An application folder for one viewer test, with projects written the way the maker writes them,
 // and the viewer started on it with a pinned clock and scripted dialogs.
 
-#include "platform/clock.h"
+#include "core/clock.h"
 #include "scripted_dialogs.h"
 #include "store/project_settings.h"
 #include "viewer/form1.h"

@@ -6,7 +6,7 @@
 // close box ends the maker.
 
 #include "maker_under_test.h"
-#include "platform/jpeg_decoding.h"
+#include "pictures/jpeg_decoding.h"
 #include "store/app_files.h"
 #include "support/jpeg_corpus.h"
 #include "temp_app_folder.h"

@@ -2,8 +2,9 @@
 // to shape INDEX. Appends "pressed X Y" (window coordinates) to the file LOG for every mouse press
 // it receives.
 
-#include "platform/qt_dialogs.h"
-#include "platform/units.h"
+#include "core/units.h"
+#include "session/qt_dialogs.h"
+#include "session/screens.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"
 

@@ -15,9 +15,10 @@
 // Crashes, hangs, memory errors and undefined behaviour are caught by libFuzzer and the
 // sanitizers.
 
-#include "platform/profile_file.h"
-#include "platform/profile_text.h"
+#include "files/profile_file.h"
+#include "files/profile_text.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 

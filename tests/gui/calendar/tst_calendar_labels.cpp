@@ -3,7 +3,8 @@
 
 #include "calendar/calendar_labels.h"
 #include "calendar/today_box.h"
-#include "platform/fonts.h"
+#include "session/fonts.h"
+#include "session/qt_colour.h"
 
 #include <QApplication>
 #include <QFontInfo>

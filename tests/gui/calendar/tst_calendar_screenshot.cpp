@@ -2,7 +2,7 @@
 // folder, for a person to look at; checks the shadow and that nothing is clipped.
 
 #include "calendar/calendar_labels.h"
-#include "platform/fonts.h"
+#include "session/fonts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "bad_pictures.h"
 #include "image_canvas.h"
 #include "maker_fixture.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 
 #include <QLabel>
 #include <QTest>

@@ -2,10 +2,10 @@
 // selection box, and registering a project.
 
 #include "colour_swatch.h"
+#include "core/colour.h"
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "maker_fixture.h"
-#include "platform/colour.h"
 #include "preview_box.h"
 #include "preview_composition.h"
 #include "selection_outline.h"

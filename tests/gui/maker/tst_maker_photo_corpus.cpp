@@ -5,11 +5,11 @@
 // decodes, and a photo asked for meanwhile replaces the slow one.
 
 #include "early_jpeg.h"
+#include "files/platform_texts.h"
 #include "image_holder.h"
 #include "maker_fixture.h"
-#include "platform/image_files.h"
-#include "platform/jpeg_decoding.h"
-#include "platform/platform_texts.h"
+#include "pictures/image_files.h"
+#include "pictures/jpeg_decoding.h"
 #include "support/jpeg_corpus.h"
 #include "support/peak_memory.h"
 

@@ -3,11 +3,11 @@
 
 #include "calendar/calendar_labels.h"
 #include "colour_swatch.h"
+#include "core/colour.h"
+#include "files/profile_file.h"
 #include "grab_area.h"
 #include "image_canvas.h"
 #include "maker_fixture.h"
-#include "platform/colour.h"
-#include "platform/profile_file.h"
 #include "preview_box.h"
 #include "selection_outline.h"
 #include "store/app_files.h"

@@ -1,6 +1,6 @@
 // The programs' icon: the one an installed icon theme holds, else the copy built into the programs.
 
-#include "platform/desktop_identity.h"
+#include "session/desktop_identity.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/colour.h"
-#include "platform/fonts.h"
-#include "platform/qt_dialogs.h"
+#include "core/colour.h"
+#include "session/fonts.h"
+#include "session/qt_dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

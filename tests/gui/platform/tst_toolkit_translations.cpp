@@ -2,8 +2,8 @@
 // the interface once the programs have installed the toolkit's catalogue; and long paths in
 // message boxes wrapped instead of stretching the box across the screen.
 
-#include "platform/qt_dialogs.h"
-#include "platform/toolkit_translations.h"
+#include "session/qt_dialogs.h"
+#include "session/toolkit_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Sizing windows for a shape and cutting them to it, on real widgets (offscreen platform); and the
 // two failures, reported to the caller after the message, with the window left as it was.
 
-#include "platform/units.h"
+#include "core/units.h"
 #include "scripted_dialogs.h"
 #include "shapes/shape_region.h"
 #include "shapes/window_shaping.h"

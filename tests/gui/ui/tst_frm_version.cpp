@@ -1,6 +1,6 @@
 // The shared version dialog: captions, fonts and places from twips, nothing clipped, Enter closes it,
 // centred on the screen.
-#include "platform/fonts.h"
+#include "session/fonts.h"
 #include "ui/frm_version.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // all, while the viewer switches between favourites 2,000 times and stores its place in the project
 // file every tenth time: no write waits, every one is written, and the viewer's threads and
 // descriptors stay as they were.
+#include "files/folder_lock.h"
 #include "other_process.h"
-#include "platform/folder_lock.h"
 #include "store/app_files.h"
 #include "viewer/frm_menu.h"
 #include "viewer_fixture.h"

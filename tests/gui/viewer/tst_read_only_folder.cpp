@@ -4,7 +4,7 @@
 #include "image_canvas.h"
 #include "maker_fixture.h"
 #include "maker_texts.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 #include "store/app_files.h"
 #include "support/tmpfs_mount.h"
 #include "viewer/frm_menu.h"

@@ -2,7 +2,7 @@
 // nonsense. It starts, tells what it could not read, shows something sane and stays usable.
 
 #include "bad_pictures.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 #include "store/app_files.h"
 #include "viewer/frm_menu.h"
 #include "viewer_fixture.h"

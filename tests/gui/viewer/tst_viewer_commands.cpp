@@ -2,13 +2,13 @@
 #include "viewer_fixture.h"
 
 #include "calendar/calendar_labels.h"
-#include "platform/colour.h"
-#include "platform/image_files.h"
-#include "platform/window_stacking.h"
+#include "core/colour.h"
+#include "pictures/image_files.h"
 #include "store/app_files.h"
 #include "ui/frm_version.h"
 #include "viewer/day_change_notifier.h"
 #include "viewer/frm_menu.h"
+#include "x11/window_stacking.h"
 
 #include <QAction>
 #include <QDir>

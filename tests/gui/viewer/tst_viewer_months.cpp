@@ -5,7 +5,7 @@
 
 #include "calendar/calendar_labels.h"
 #include "calendar/month_key.h"
-#include "platform/dates.h"
+#include "core/dates.h"
 #include "store/app_files.h"
 #include "viewer/frm_menu.h"
 #include "viewer/month_projects.h"

@@ -3,10 +3,10 @@
 #include "viewer_fixture.h"
 
 #include "calendar/calendar_labels.h"
-#include "platform/colour.h"
-#include "platform/window_stacking.h"
+#include "core/colour.h"
 #include "store/app_files.h"
 #include "viewer/frm_menu.h"
+#include "x11/window_stacking.h"
 
 #include <QAction>
 #include <QDir>

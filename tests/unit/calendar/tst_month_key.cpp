@@ -1,7 +1,7 @@
 // Month keys "yyyy/mm" and the facts read from them.
 
 #include "calendar/month_key.h"
-#include "platform/dates.h"
+#include "core/dates.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The maker's arithmetic without windows: the selection rectangle and its status text, the image
 // scroll bars, window placement and layout, the image scale, project names and the preview picture.
 
+#include "core/screen_placement.h"
 #include "image_loading.h"
 #include "image_scale.h"
 #include "image_scroll.h"
 #include "main_layout.h"
-#include "platform/screen_placement.h"
 #include "preview_composition.h"
 #include "project_name.h"
 #include "selection_geometry.h"

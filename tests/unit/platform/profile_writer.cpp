@@ -12,7 +12,7 @@
 //                                                 are in the file, so a test that kills it can wait
 //                                                 for that instead of for a time
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

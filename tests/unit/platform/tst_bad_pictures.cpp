@@ -2,7 +2,7 @@
 // the user, memory stays bounded, and good pictures of every format still load.
 
 #include "bad_pictures.h"
-#include "platform/image_files.h"
+#include "pictures/image_files.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

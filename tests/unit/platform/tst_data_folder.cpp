@@ -1,7 +1,7 @@
 // Where the shared files live: beside a writable program, else in the per-user data folder, which
 // is created and given the shipped projects without ever replacing a file the user has.
 
-#include "platform/data_folder.h"
+#include "files/data_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // shipped projects into the new per-user folder. Each must end up using that folder, and the copies
 // must be whole, however the two interleave.
 
-#include "platform/data_folder.h"
+#include "files/data_folder.h"
 
 #include <QDir>
 #include <QFile>

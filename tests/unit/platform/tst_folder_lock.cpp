@@ -1,9 +1,9 @@
 // The write lock of a folder: a file of the user's alone that other users cannot open, one lock for
 // every spelling of a folder, a wait that ends on time and leaves no thread, descriptor or signal
 // behind, and the lock file in the folder itself where the user has no private folder.
+#include "files/folder_lock.h"
+#include "files/private_folder.h"
 #include "other_process.h"
-#include "platform/folder_lock.h"
-#include "platform/private_folder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

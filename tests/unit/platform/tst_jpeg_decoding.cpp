@@ -3,9 +3,9 @@
 // is refused, in bounded memory; a named pipe is refused without waiting for a writer, and a file
 // shortened while it is read is judged, never crashed on.
 
-#include "platform/image_files.h"
-#include "platform/jpeg_decoding.h"
-#include "platform/platform_texts.h"
+#include "files/platform_texts.h"
+#include "pictures/image_files.h"
+#include "pictures/jpeg_decoding.h"
 #include "support/jpeg_corpus.h"
 #include "support/peak_memory.h"
 

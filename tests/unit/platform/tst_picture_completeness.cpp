@@ -2,7 +2,7 @@
 // programs read; and headers whose sizes would overflow a careless check.
 
 #include "bad_pictures.h"
-#include "platform/picture_completeness.h"
+#include "pictures/picture_completeness.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -2,7 +2,7 @@
 // mark), edited in a Latin-1 editor, or holding a NUL. Each row is a real file read or written
 // through the profile functions; a write must leave every line it does not touch byte for byte.
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,5 +1,5 @@
+#include "files/profile_file.h"
 #include "other_process.h"
-#include "platform/profile_file.h"
 
 #include <QDir>
 #include <QFile>

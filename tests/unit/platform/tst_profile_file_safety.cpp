@@ -3,9 +3,9 @@
 // stopped process holds. Reads must return (empty when the file is not a real settings file) and
 // writes must fail without touching anything.
 
+#include "files/data_folder.h"
+#include "files/profile_file.h"
 #include "other_process.h"
-#include "platform/data_folder.h"
-#include "platform/profile_file.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 

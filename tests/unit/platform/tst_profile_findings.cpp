@@ -1,7 +1,7 @@
 // Inputs the profile-file fuzzer once found faults with, kept as plain cases: a write is read back
 // as written, and the other values of the file read as before.
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

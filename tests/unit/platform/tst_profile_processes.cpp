@@ -1,4 +1,4 @@
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

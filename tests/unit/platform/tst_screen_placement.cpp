@@ -1,7 +1,7 @@
 // Keeping a window on the desktop's screens. Layouts are in twips at 15 twips per pixel
 // (96 DPI); the window is a 300 x 300 pixel calendar (4500 x 4500 twips).
 
-#include "platform/screen_placement.h"
+#include "core/screen_placement.h"
 
 #include <QTest>
 #include <climits>

@@ -1,6 +1,6 @@
 // Wayland sessions run the programs on their X server unless the user chose a Qt platform.
 
-#include "platform/session_platform.h"
+#include "session/session_platform.h"
 
 #include <QTest>
 

@@ -1,5 +1,7 @@
-#include "platform/colour.h"
-#include "platform/units.h"
+#include "core/colour.h"
+#include "core/units.h"
+#include "session/qt_colour.h"
+#include "session/screens.h"
 
 #include <QTest>
 

@@ -13,6 +13,7 @@
 // "recreate" prints how many registrations it later found undone and exits 2 when there were any.
 
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_writer.h"
 
 #include <QImage>

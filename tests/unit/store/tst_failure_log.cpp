@@ -1,9 +1,9 @@
 // What a user's bug report can carry: failures the programs pass over in silence are logged as
 // warnings in the library's category, and debug messages stay off unless asked for.
 
-#include "platform/image_files.h"
-#include "platform/platform_log.h"
-#include "platform/platform_texts.h"
+#include "core/platform_log.h"
+#include "files/platform_texts.h"
+#include "pictures/image_files.h"
 #include "shapes/region_check.h"
 #include "shapes/shape_region.h"
 #include "shapes/shapes_log.h"

@@ -2,7 +2,7 @@
 // read-only one. Whatever happens, the file on disk reads, holds every key, and holds only values
 // that were written.
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 #include "support/tmpfs_mount.h"

@@ -2,6 +2,7 @@
 
 #include "store/app_files.h"
 #include "store/ini_keys.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 

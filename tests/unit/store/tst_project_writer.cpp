@@ -1,10 +1,11 @@
 // Writing a project's two files: what lands on disk, replacing a project, and failures that must
 // leave an earlier project as it was.
 
+#include "files/profile_file.h"
+#include "files/system_errors.h"
 #include "other_process.h"
-#include "platform/profile_file.h"
-#include "platform/system_errors.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_settings.h"
 #include "store/project_writer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 #include "store/app_files.h"
 #include "store/project_settings.h"
 

@@ -3,10 +3,11 @@
 // full disk under pict/, a photo or a project file the user may not touch), run as an ordinary
 // user where root would pass the permission bits.
 
+#include "files/system_errors.h"
 #include "other_process.h"
-#include "platform/image_files.h"
-#include "platform/system_errors.h"
+#include "pictures/image_files.h"
 #include "store/app_files.h"
+#include "store/project_picture.h"
 #include "store/project_writer.h"
 #include "support/tmpfs_mount.h"
 

@@ -2,7 +2,7 @@
 // ten keys of a project against the viewer's window position in it, and both programs' keys of
 // KALMORA.ini. While they run, this process reads the file again and again.
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 #include "store/app_files.h"
 #include "writer_plan.h"
 
