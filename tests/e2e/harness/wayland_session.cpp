@@ -366,13 +366,7 @@ bool WaylandSession::waitForXServer(QString *error)
 
 void WaylandSession::stopProcess(QProcess *process)
 {
-    if (!process || process->state() == QProcess::NotRunning)
-        return;
-    process->terminate();
-    if (!process->waitForFinished(5000)) {
-        process->kill();
-        process->waitForFinished(3000);
-    }
+    StopProcess(process, 5000);
 }
 
 void WaylandSession::endPrograms()

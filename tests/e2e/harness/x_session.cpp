@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -265,15 +266,30 @@ bool XSession::startBus(QString *address, QString *error)
     return true;
 }
 
-void XSession::stopProcess(QProcess *process)
+void StopProcess(QProcess *process, int graceMs)
 {
     if (!process || process->state() == QProcess::NotRunning)
         return;
     process->terminate();
-    if (!process->waitForFinished(3000)) {
+    if (!process->waitForFinished(graceMs)) {
         process->kill();
         process->waitForFinished(3000);
     }
+}
+
+QString FakeTimeLibrary()
+{
+    for (const char *path : { "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1" }) {
+        if (QFileInfo::exists(QString::fromLatin1(path)))
+            return QString::fromLatin1(path);
+    }
+    return {};
+}
+
+void XSession::stopProcess(QProcess *process)
+{
+    StopProcess(process);
 }
 
 void XSession::endPrograms()

@@ -27,6 +27,13 @@ namespace kalmora::e2e
 // `timeoutMs` passes. Returns whether it held.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
+// Ends a program of the session: asked to end, then killed when it has not within `graceMs`.
+void StopProcess(QProcess *process, int graceMs = 3000);
+
+// The library that makes a program see a given wall-clock time (its timers keep the real clock);
+// empty when it is not installed.
+QString FakeTimeLibrary();
+
 // The X tools the harness needs that are not on this machine (empty when all are there).
 QStringList MissingXTools();
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace kalmora;
+using kalmora::e2e::FakeTimeLibrary;
 using kalmora::e2e::TempAppFolder;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::XSession;
@@ -26,17 +27,6 @@ const QString kFebruary = QStringLiteral("二月");
 const QColor kFebruaryColour(20, 60, 200);
 // The February project: "丸(小)" (a window of 196 x 197 pixels) at 300, 200 pixels, the calendar low on it.
 const QRect kFebruaryWindow(300, 200, 196, 197);
-
-// The library that makes a program see a given wall-clock time (its timers keep the real clock).
-QString FakeTimeLibrary()
-{
-    for (const char *path : { "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1" }) {
-        if (QFileInfo::exists(QString::fromLatin1(path)))
-            return QString::fromLatin1(path);
-    }
-    return {};
-}
 
 bool Near(QColor a, QColor b, int tolerance = 24)
 {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 using namespace kalmora;
+using kalmora::e2e::FakeTimeLibrary;
 using kalmora::e2e::TempAppFolder;
 using kalmora::e2e::ViewerUnderTest;
 using kalmora::e2e::WaitUntil;
@@ -23,17 +24,6 @@ namespace
 
 const QString kDefaultProject = QStringLiteral("空豆商店");
 const QString kSettings = QStringLiteral("Settings");
-
-// The library that makes a program see a given wall-clock time (its timers keep the real clock).
-QString FakeTimeLibrary()
-{
-    for (const char *path : { "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-             "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1" }) {
-        if (QFileInfo::exists(QString::fromLatin1(path)))
-            return QString::fromLatin1(path);
-    }
-    return {};
-}
 
 } // namespace
 
