@@ -94,7 +94,12 @@ Form1::Form1(const QString &appDir, const platform::Clock &clock, platform::Dial
     // the window's shape mask (the X window manager of some Wayland compositors) still shows the
     // desktop there, not black corners or the previous project's picture. The mask stays: it
     // cuts the window where the shape is honoured and keeps presses outside the outline away.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Only where pixels outside the mask can show at all: on an X server without a compositing
+    // manager the server cuts the window itself, and an alpha channel would only change how some
+    // managers treat the window (fluxbox inside a nested X server put it at the top-left corner
+    // instead of its place).
+    if (platform::PixelsOutsideMaskMayShow())
+        setAttribute(Qt::WA_TranslucentBackground);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
