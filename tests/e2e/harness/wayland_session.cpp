@@ -245,22 +245,7 @@ bool WaylandSession::startOuterServer(QString *error)
 
 bool WaylandSession::startBus(QString *error)
 {
-    m_bus = std::make_unique<QProcess>();
-    m_bus->setStandardErrorFile(QProcess::nullDevice());
-    m_bus->start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-    QByteArray line;
-    const bool started = m_bus->waitForStarted(kStartTimeoutMs) && WaitUntil([&] {
-        m_bus->waitForReadyRead(50);
-        line += m_bus->readAllStandardOutput();
-        return line.contains('\n') || m_bus->state() == QProcess::NotRunning;
-    });
-    if (!started || !line.contains('\n')) {
-        *error = QStringLiteral("no session bus: ") + m_bus->errorString();
-        return false;
-    }
-    m_busAddress = QString::fromUtf8(line.trimmed());
-    return true;
+    return StartSessionBus(m_bus, &m_busAddress, error);
 }
 
 bool WaylandSession::startNested(QString *error)

@@ -248,22 +248,7 @@ bool XSession::startServer(std::unique_ptr<QProcess> &server, const QString &pro
 
 bool XSession::startBus(QString *address, QString *error)
 {
-    m_bus = std::make_unique<QProcess>();
-    m_bus->setStandardErrorFile(QProcess::nullDevice());
-    m_bus->start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-    QByteArray line;
-    const bool started = m_bus->waitForStarted(kStartTimeoutMs) && WaitUntil([&] {
-        m_bus->waitForReadyRead(50);
-        line += m_bus->readAllStandardOutput();
-        return line.contains('\n') || m_bus->state() == QProcess::NotRunning;
-    });
-    if (!started || !line.contains('\n')) {
-        *error = QStringLiteral("no session bus for the window manager: ") + m_bus->errorString();
-        return false;
-    }
-    *address = QString::fromUtf8(line.trimmed());
-    return true;
+    return StartSessionBus(m_bus, address, error);
 }
 
 void StopProcess(QProcess *process, int graceMs)
@@ -285,6 +270,42 @@ QString FakeTimeLibrary()
             return QString::fromLatin1(path);
     }
     return {};
+}
+
+qint64 ContextSwitches(qint64 pid)
+{
+    qint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+bool StartSessionBus(std::unique_ptr<QProcess> &bus, QString *address, QString *error)
+{
+    bus = std::make_unique<QProcess>();
+    bus->setStandardErrorFile(QProcess::nullDevice());
+    bus->start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    QByteArray line;
+    const bool started = bus->waitForStarted(kStartTimeoutMs) && WaitUntil([&] {
+        bus->waitForReadyRead(50);
+        line += bus->readAllStandardOutput();
+        return line.contains('\n') || bus->state() == QProcess::NotRunning;
+    });
+    if (!started || !line.contains('\n')) {
+        *error = QStringLiteral("no session bus: ") + bus->errorString();
+        return false;
+    }
+    *address = QString::fromUtf8(line.trimmed());
+    return true;
 }
 
 void XSession::stopProcess(QProcess *process)

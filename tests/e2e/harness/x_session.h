@@ -34,6 +34,13 @@ void StopProcess(QProcess *process, int graceMs = 3000);
 // empty when it is not installed.
 QString FakeTimeLibrary();
 
+// The context switches of every thread of process `pid` so far (voluntary and involuntary): each
+// is a wake-up, so an idle program's count stands still.
+qint64 ContextSwitches(qint64 pid);
+
+// Starts a session bus of its own in `bus`; its address in `address`.
+bool StartSessionBus(std::unique_ptr<QProcess> &bus, QString *address, QString *error);
+
 // The X tools the harness needs that are not on this machine (empty when all are there).
 QStringList MissingXTools();
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace kalmora;
+using kalmora::e2e::ContextSwitches;
 using kalmora::e2e::FakeTimeLibrary;
 using kalmora::e2e::TempAppFolder;
 using kalmora::e2e::WaitUntil;
@@ -46,23 +47,6 @@ QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Voluntary and involuntary context switches of all threads of `pid`: each is a wake-up.
-qint64 Switches(qint64 pid)
-{
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.contains("ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-        }
-    }
-    return total;
 }
 
 } // namespace
@@ -184,9 +168,9 @@ private slots:
         const qint64 pid = m_viewer->processId();
         bool idle = false;
         for (int round = 0; round < 10 && !idle; ++round) {
-            const qint64 before = Switches(pid);
+            const qint64 before = ContextSwitches(pid);
             QTest::qSleep(2000);
-            idle = Switches(pid) == before;
+            idle = ContextSwitches(pid) == before;
         }
         QVERIFY2(idle, "the viewer keeps waking up after the wheel");
     }

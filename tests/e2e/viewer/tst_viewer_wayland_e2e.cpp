@@ -20,6 +20,7 @@
 #include <cstdio>
 
 using namespace kalmora;
+using kalmora::e2e::ContextSwitches;
 using kalmora::e2e::TempAppFolder;
 using kalmora::e2e::WaitUntil;
 using kalmora::e2e::WaylandSession;
@@ -30,23 +31,6 @@ namespace
 const QString kDefaultProject = QStringLiteral("空豆商店");
 const QString kHeart = QStringLiteral("ハート"); // sorts before the default project in the favourites
 const QString kSettings = QStringLiteral("Settings");
-
-// The context switches of every thread of a process so far.
-qint64 ContextSwitches(qint64 pid)
-{
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-        }
-    }
-    return total;
-}
 
 QByteArray FileBytes(const QString &path)
 {
