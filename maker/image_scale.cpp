@@ -35,8 +35,14 @@ SmoothScaler::SmoothScaler(QObject *parent)
 SmoothScaler::~SmoothScaler()
 {
     // The worker holds its own copies of the pixels; waiting only keeps a scale that nobody will
-    // see from running on after the window is gone.
-    if (m_running)
+    // see from running on after the window is gone. A scale not yet begun may run in this thread
+    // while it waits, and its ending would come back here at once: by then it is nobody's, and
+    // the window that asked for it may be half destroyed.
+    m_wanted.reset();
+    const bool running = m_running != 0;
+    m_running = 0;
+    blockSignals(true);
+    if (running)
         m_future.waitForFinished();
 }
 
