@@ -21,19 +21,6 @@ constexpr int kToolTimeoutMs = 10000;
 // The unprivileged user a compositor that refuses root runs as.
 constexpr char kTestUser[] = "kalmora-test";
 
-QString WindowIdText(quint64 window)
-{
-    return QStringLiteral("0x%1").arg(window, 0, 16);
-}
-
-QString XwininfoField(const QString &output, const QString &label)
-{
-    const QRegularExpression re(QStringLiteral("^\\s*%1:\\s*(.*)$").arg(QRegularExpression::escape(label)),
-        QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = re.match(output);
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
 QByteArray RunRaw(const QString &tool, const QStringList &arguments, const QProcessEnvironment &env, bool *ok)
 {
     QProcess process;

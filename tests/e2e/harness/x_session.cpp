@@ -27,6 +27,8 @@ quint64 ParseWindowId(QString text)
     return ok ? id : 0;
 }
 
+} // namespace
+
 QString WindowIdText(quint64 window)
 {
     return QStringLiteral("0x%1").arg(window, 0, 16);
@@ -40,8 +42,6 @@ QString XwininfoField(const QString &output, const QString &label)
     const QRegularExpressionMatch match = re.match(output);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
-
-} // namespace
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 {

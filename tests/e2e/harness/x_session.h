@@ -34,6 +34,11 @@ void StopProcess(QProcess *process, int graceMs = 3000);
 // empty when it is not installed.
 QString FakeTimeLibrary();
 
+// A window's id as the X tools take it ("0x..."), and the value after "<label>:" in xwininfo's
+// output.
+QString WindowIdText(quint64 window);
+QString XwininfoField(const QString &output, const QString &label);
+
 // The context switches of every thread of process `pid` so far (voluntary and involuntary): each
 // is a wake-up, so an idle program's count stands still.
 qint64 ContextSwitches(qint64 pid);

@@ -205,10 +205,14 @@ private slots:
         // お気に入り, then its first item, by the pointer alone. The menu opens where the pointer is
         // (on the picture, away from the day numbers and their tooltips), the favourites beside it.
         const QPoint press = shown.topLeft() + QPoint(40, shown.height() / 2);
-        QVERIFY(m_session.click(press, 3));
         const auto menuAt = [&](const QRect &r) { return r.contains(press + QPoint(2, 2)); };
-        const std::optional<quint64> menu
-            = m_session.waitForWindow(m_viewer->processId(), WaylandSession::WindowKind::Popup, menuAt);
+        // sway now and then takes the first press on a window that has just come up for itself
+        // (it passes the focus); the menu then opens at the next one.
+        std::optional<quint64> menu;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            QVERIFY(m_session.click(press, 3));
+            menu = m_session.waitForWindow(m_viewer->processId(), WaylandSession::WindowKind::Popup, menuAt, 3000);
+        }
         QVERIFY2(menu, "the popup menu did not open");
         const QRect menuRect = m_session.windowGeometry(*menu);
         QVERIFY(m_session.pointerMove(menuRect.topLeft() + QPoint(30, 12)));
