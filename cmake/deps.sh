@@ -10,7 +10,7 @@ kalmora_packages=(
   xvfb xserver-xephyr xauth dbus-daemon openbox xfwm4 icewm fluxbox jwm fvwm3 xdotool x11-utils x11-xserver-utils wmctrl imagemagick jq faketime
   libxdamage-dev
   desktop-file-utils appstream dpkg-dev file
-  python3 clang-format-14 clang-tidy-14 librsvg2-bin
+  python3 clang-format-14 clang-tidy-22 librsvg2-bin
   locales strace
   sway weston mutter xwayland grim libwayland-dev qt6-wayland
 )

@@ -68,7 +68,7 @@ void SmoothScaler::customEvent(QEvent *event)
         return QObject::customEvent(event);
     m_startQueued = false;
     if (m_wanted && !m_running)
-        start();
+        start(*m_wanted);
 }
 
 void SmoothScaler::cancel()
@@ -76,9 +76,8 @@ void SmoothScaler::cancel()
     m_wanted.reset();
 }
 
-void SmoothScaler::start()
+void SmoothScaler::start(const Job &job)
 {
-    const Job job = *m_wanted;
     m_running = job.generation;
     m_future = QtConcurrent::run(job.make);
     // Back on this object's thread; dropped with the object.
@@ -94,7 +93,7 @@ void SmoothScaler::done(quint64 generation, const QImage &image)
     if (!m_wanted)
         return;
     if (m_wanted->generation != generation) {
-        start(); // the scale asked for meanwhile
+        start(*m_wanted); // the scale asked for meanwhile
         return;
     }
     m_wanted.reset();

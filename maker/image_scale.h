@@ -61,7 +61,7 @@ private:
         std::function<QImage()> make;
         quint64 generation = 0;
     };
-    void start();
+    void start(const Job &job);
     void done(quint64 generation, const QImage &image);
 
     std::optional<Job> m_wanted;

@@ -370,8 +370,8 @@ void CalendarLabels::RecolourCalendar(int labelSet, bool shadow, const CalendarC
     for (int j = 0; j < kWeekdaysPerSet; ++j)
         SetTextColour(d->weekdays[kWeekdaysPerSet * set + j], colours.weekdays[j]);
     for (int k = 0; k < kDaysPerSet; ++k) {
-        if (colours.days[k])
-            SetTextColour(d->days[kDaysPerSet * set + k], *colours.days[k]);
+        if (const auto &day = colours.days[k])
+            SetTextColour(d->days[kDaysPerSet * set + k], *day);
     }
 }
 

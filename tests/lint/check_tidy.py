@@ -22,24 +22,27 @@ Which files, and what a run costs. A cold run analyses every file; three things 
   the check analyses only what the session left unanalysed. --no-cache analyses everything.
 - The files run in parallel, one per core.
 
-What a cold run (a fresh CI machine: no cache) costs, and what was done about it. Measured per
-file in CPU seconds on a 2-core machine, before: about 2.5 to parse the file with the Qt headers
-it includes, 3 to 5 for the matchers of bugprone-* and performance-* and 1 to 3 for the static
-analyzer, both of which go through all of Qt's and the standard library's declarations that the
-file includes, not only ours, plus 1.5 to 3 for running the preprocessor to make the cache key.
-So:
-- the files run in parallel, one per core (--jobs, the number of cores by default);
+What a cold run (a fresh CI machine: no cache) costs, and what was done about it. With clang-tidy 14
+a file cost, in CPU seconds on a 2-core machine, about 2.5 to parse it with the Qt headers it
+includes, 3 to 5 for the matchers of bugprone-* and performance-*, which went through all of Qt's
+and the standard library's declarations the file includes, and 1 to 3 (up to 10 for a long
+function) for the static analyzer: about 490 CPU seconds for the whole tree, four minutes on two
+idle cores. So:
+- clang-tidy 22: its matchers leave the declarations of system headers (Qt's are included as
+  such) alone, so the matchers cost about half a second a file;
+- the files run in parallel, one per core (--jobs, the number of cores by default), the costliest
+  first, so that no long one runs alone at the end;
 - the cache key comes from the build's dependency record (Ninja's: `ninja -t deps`), hashing
-  each header once per run, instead of from a preprocessor run per file, which was a fifth of
-  the time of a cold run; the preprocessor remains the fallback where that record is missing
-  or older than the files;
+  each header once per run, instead of from a preprocessor run per file; the preprocessor
+  remains the fallback where that record is missing or older than the files;
 - .clang-tidy leaves out the costliest checks that cannot find anything in this code, and the
-  analyzer's checkers of other platforms (its comments say which and why): about a quarter of
-  the checks' time. The bug-finding groups stay on.
-A whole cold run of the 78 files went from 779 CPU seconds here (632 clang-tidy, 147 the keys) to
-490 (487 clang-tidy, the keys next to nothing): on two idle cores about four minutes instead of six
-and a half. The parsing alone, which no option of clang-tidy 14 avoids, is about 200 of them;
-fewer still would mean fewer checks.
+  analyzer's checkers of other platforms (its comments say which and why). The bug-finding
+  groups stay on, and the analyzer keeps its default budget per function.
+A cold run now takes about 320 CPU seconds (measured on the 2-core machine while another program
+kept about one core busy: 230 s on the clock there), a third less. What remains is mostly the
+parsing, about 2.5 s a file, and the analyzer on the longest functions. A precompiled header of the
+Qt headers each set of files uses was tried and left out: it took a second of parsing off a
+file, but the checks then read most of the header back in, and the whole run cost the same.
 
 Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--base REV]
                      [--cache DIR | --no-cache] [files...]
@@ -65,12 +68,11 @@ EVERYTHING = re.compile(r"^(\.clang-tidy|CMakeLists\.txt|cmake/.*|(common|viewer
 DIAGNOSTIC = re.compile(r"^(?P<path>[^:\s][^:]*):(?P<line>\d+):(?P<col>\d+): (?P<kind>warning|error): (?P<text>.*)$")
 
 
+TIDY_VERSION = "22"
+
+
 def find_clang_tidy():
-    for name in ("clang-tidy-14", "clang-tidy"):
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
+    return shutil.which(f"clang-tidy-{TIDY_VERSION}")
 
 
 def files_to_check(root, build, chosen):
@@ -232,16 +234,24 @@ def tidy(program, root, build, rel):
     return found, True
 
 
-def check_file(program, root, build, rel, entry, cache):
+def cached_findings(rel, entry, cache):
+    """(its cache key or None, the findings kept under it or None)."""
     key = cache.key(rel, entry) if cache else None
-    if key:
-        kept = cache.get(key)
-        if kept is not None:
-            return kept, True
+    return key, (cache.get(key) if key else None)
+
+
+def analyse(program, root, build, rel, key, cache):
     found, complete = tidy(program, root, build, rel)
     if key and complete:
         cache.put(key, found)
-    return found, False
+    return found
+
+
+def estimated_cost(entry, deps):
+    """How long a file's analysis will take, roughly: the files its compilation read. The costliest
+    start first, so that no long one is left running alone at the end."""
+    obj = object_of(entry)
+    return len(deps.get(obj, ())) if obj else 0
 
 
 def changed_since(root, base):
@@ -293,7 +303,7 @@ def main():
 
     program = find_clang_tidy()
     if program is None:
-        print("clang-tidy-14 not found (cmake/deps.sh installs it)")
+        print(f"clang-tidy-{TIDY_VERSION} not found (cmake/deps.sh installs it)")
         return 1
     root = os.path.realpath(args.root)
     build = os.path.realpath(args.build)
@@ -321,16 +331,21 @@ def main():
 
     started = time.monotonic()
     findings = {}
-    reused = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        work = [pool.submit(check_file, program, root, build, rel, e, cache) for rel, e in files.items()]
-        for done in work:
-            found, from_cache = done.result()
-            reused += from_cache
-            for line in found:
+        looked_up = dict(zip(files, pool.map(lambda item: cached_findings(*item, cache), files.items())))
+        to_analyse = [rel for rel in files if looked_up[rel][1] is None]
+        for rel in files:
+            for line in looked_up[rel][1] or []:
                 findings.setdefault(line, None)
+        deps = cache.deps if cache else recorded_dependencies(build)
+        to_analyse.sort(key=lambda rel: -estimated_cost(files[rel], deps))
+        work = [pool.submit(analyse, program, root, build, rel, looked_up[rel][0], cache) for rel in to_analyse]
+        for done in work:
+            for line in done.result():
+                findings.setdefault(line, None)
+    reused = len(files) - len(to_analyse)
     seconds = time.monotonic() - started
-    for line in findings:
+    for line in sorted(findings):
         print(line)
     print(f"clang-tidy: {len(files)} files ({reused} unchanged since an earlier run), {len(findings)} finding(s), "
           f"{seconds:.0f} s with {args.jobs} jobs")
