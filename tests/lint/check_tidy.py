@@ -38,8 +38,8 @@ idle cores. So:
 - .clang-tidy leaves out the costliest checks that cannot find anything in this code, and the
   analyzer's checkers of other platforms (its comments say which and why). The bug-finding
   groups stay on, and the analyzer keeps its default budget per function.
-A cold run now takes about 320 CPU seconds (measured on the 2-core machine while another program
-kept about one core busy: 230 s on the clock there), a third less. What remains is mostly the
+A cold run now takes about 320 CPU seconds, a third less: 165 s on the clock inside ./test.sh on a
+fresh idle 2-core machine (230 s while another program kept about one core busy). What remains is mostly the
 parsing, about 2.5 s a file, and the analyzer on the longest functions. A precompiled header of the
 Qt headers each set of files uses was tried and left out: it took a second of parsing off a
 file, but the checks then read most of the header back in, and the whole run cost the same.

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -332,8 +333,48 @@ bool WaylandSession::waitForXServer(QString *error)
         return false;
     }
     // The pointer starts in a corner, away from where windows appear.
-    pointerMove(QPoint(outputSize().width() - 2, outputSize().height() - 2));
+    const QPoint corner(outputSize().width() - 2, outputSize().height() - 2);
+    if (m_compositor == Compositor::Weston && !alignWestonPointer(corner)) {
+        *error = QStringLiteral("weston's pointer does not follow the pointer of the X server it is nested in");
+        return false;
+    }
+    pointerMove(corner);
     return true;
+}
+
+bool WaylandSession::alignWestonPointer(QPoint corner) const
+{
+    // weston's X11 back end moves its pointer by the differences between the motions it is told
+    // of. When the first ones come before its output is set up, its pointer stays at 0,0 and from
+    // then on lags the outer pointer by a fixed offset: in about one start in four on a loaded
+    // machine no click of a test reached the window it aimed at. Both pointers stop at the same
+    // edges, so pushing the outer one to opposite corners brings weston's to it; the screen shows
+    // where weston's pointer is (its picture over the empty desktop).
+    const QSize size = outputSize();
+    auto pointerShownAt = [&](QPoint at) {
+        const QImage shot = screenshot();
+        if (shot.isNull())
+            return false;
+        const QRgb desktop = shot.pixel(size.width() / 2, size.height() / 2);
+        auto drawnNear = [&](QPoint p) {
+            for (int y = std::max(0, p.y() - 3); y <= std::min(size.height() - 1, p.y() + 3); ++y) {
+                for (int x = std::max(0, p.x() - 3); x <= std::min(size.width() - 1, p.x() + 3); ++x) {
+                    if (shot.pixel(x, y) != desktop)
+                        return true;
+                }
+            }
+            return false;
+        };
+        return drawnNear(at) && !drawnNear(QPoint(0, 0));
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pointerMove(QPoint(0, 0));
+        pointerMove(QPoint(size.width() - 1, size.height() - 1));
+        pointerMove(corner);
+        if (WaitUntil([&] { return pointerShownAt(corner); }, 2000))
+            return true;
+    }
+    return false;
 }
 
 void WaylandSession::stopProcess(QProcess *process)

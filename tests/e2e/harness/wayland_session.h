@@ -90,6 +90,7 @@ private:
     bool startOuterServer(QString *error);
     bool startBus(QString *error);
     bool waitForXServer(QString *error);
+    bool alignWestonPointer(QPoint corner) const;
     bool startVirtualPointer(QString *error);
     bool virtualPointer(const QString &command) const;
     bool outerXdotool(const QStringList &arguments) const;
