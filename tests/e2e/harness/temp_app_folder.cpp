@@ -11,7 +11,9 @@ TempAppFolder::TempAppFolder() = default;
 
 QString TempAppFolder::buildAppFolder()
 {
-    return QStringLiteral(KALMORA_E2E_APP_DIR);
+    // Another build's programs and default project, for comparing two revisions.
+    const QString other = qEnvironmentVariable("KALMORA_E2E_PROGRAMS");
+    return other.isEmpty() ? QStringLiteral(KALMORA_E2E_APP_DIR) : other;
 }
 
 bool TempAppFolder::populate(QString *error)

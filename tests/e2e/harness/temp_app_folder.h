@@ -22,7 +22,7 @@ public:
     QString filePath(const QString &relative) const { return m_dir.filePath(relative); }
     QString programPath(const QString &program) const { return m_dir.filePath(program); }
 
-    // The build's application folder the copies come from.
+    // The build's application folder the copies come from (KALMORA_E2E_PROGRAMS names another).
     static QString buildAppFolder();
 
 private:
