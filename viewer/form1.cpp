@@ -10,6 +10,7 @@
 #include "core/screen_placement.h"
 #include "pictures/image_files.h"
 #include "session/desktop_identity.h"
+#include "session/focus_tracking.h"
 #include "session/screens.h"
 #include "session/session_platform.h"
 #include "shapes/shape_region.h"
@@ -534,6 +535,10 @@ void Form1::mousePressEvent(QMouseEvent *event)
     m_drag = Drag::None;
     if (event->button() == Qt::RightButton) {
         m_menu->mpop()->exec(event->globalPosition().toPoint());
+        // The closed menu's window kept the toolkit's focus connection of this opening: without
+        // this the viewer grew by two of them (about 180 bytes) a round of a favourites switch and
+        // a month change, without end.
+        platform::ReleaseInactiveFocusTracking();
         return;
     }
     // A middle press brings back this month, and stores the place as any press does.

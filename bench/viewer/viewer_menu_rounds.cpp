@@ -14,7 +14,9 @@
 // Every wait is on a condition: the menu shown, the menu gone, the switched project written to the
 // settings file. With KALMORA_BENCH_VIEWER_WRAPPER set (for example to `heaptrack -o /tmp/rounds`;
 // the application folder is a temporary one, removed at the end), the viewer is started under that
-// program and found by its window's process id.
+// program and found by its window's process id. With KALMORA_BENCH_VIEWER_SMAPS set to a path
+// prefix, the viewer's /proc/<pid>/smaps is also copied to `<prefix>-<rounds>` at each count, to
+// see which mappings (the heap, the arenas of other threads, libraries' data) grow.
 
 #include "store/app_files.h"
 #include "store/ini_keys.h"
@@ -53,6 +55,15 @@ long PrivateDirtyKiB(qint64 pid)
             sum = std::max(sum, 0L) + line.mid(14).trimmed().split(' ').value(0).toLong();
     }
     return sum;
+}
+
+// Copies /proc/<pid>/smaps to `path`, read as a stream (its size is given as 0).
+void CopySmaps(qint64 pid, const QString &path)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile copy(path);
+    if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(smaps.readAll());
 }
 
 class MenuDriver
@@ -198,6 +209,7 @@ int main(int argc, char **argv)
     session.mouseMove(kClickAt);
 
     MenuDriver driver(session, appDir, pid);
+    const QString smapsPrefix = qEnvironmentVariable("KALMORA_BENCH_VIEWER_SMAPS");
     int round = 0;
     for (int mark : marks) {
         for (; round < mark; ++round) {
@@ -208,6 +220,8 @@ int main(int argc, char **argv)
         }
         std::printf("rounds %d private_dirty_kib %ld\n", round, PrivateDirtyKiB(pid));
         std::fflush(stdout);
+        if (!smapsPrefix.isEmpty())
+            CopySmaps(pid, QStringLiteral("%1-%2").arg(smapsPrefix).arg(round));
     }
     // Under a wrapper the viewer ends normally, so that the wrapper writes what it found.
     if (!wrapper.isEmpty())
