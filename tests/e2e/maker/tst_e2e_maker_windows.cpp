@@ -484,11 +484,6 @@ void TestE2eMakerWindows::keysAfterClickingTheMainWindowReachIt()
         return windows->main && windows->dialog && WindowName(session, windows->main) == path;
     }),
         "the photo was not opened");
-    // 型抜き's box in the dialog (its place in the dialog's client area, pixels at 96 DPI).
-    const QRect shape(session.windowGeometry(windows->dialog).topLeft() + QPoint(56, 313), QSize(82, 24));
-    const QImage shapeBefore = SettledArea(session, shape);
-    QVERIFY(!shapeBefore.isNull());
-
     const QRect main = session.windowGeometry(windows->main);
     QVERIFY(session.mouseMove(main.center()));
     QVERIFY(session.click(1));
@@ -497,6 +492,11 @@ void TestE2eMakerWindows::keysAfterClickingTheMainWindowReachIt()
                        .arg(ActiveWindow(session))
                        .arg(FocusWindow(session))
                        .arg(windows->main)));
+    // 型抜き's box in the dialog (its place in the dialog's client area, pixels at 96 DPI), taken
+    // once the dialog is inactive: the box of an active dialog has the focus frame around it.
+    const QRect shape(session.windowGeometry(windows->dialog).topLeft() + QPoint(56, 313), QSize(82, 24));
+    const QImage shapeBefore = SettledArea(session, shape);
+    QVERIFY(!shapeBefore.isNull());
     // The photo's part of the main window, below the menu bar and inside the scroll bars.
     const QRect photoArea = QRect(main.topLeft() + QPoint(20, 40), main.size() - QSize(60, 80));
     const QImage before = SettledArea(session, photoArea);
