@@ -207,9 +207,12 @@ private slots:
         const QPoint press = shown.topLeft() + QPoint(40, shown.height() / 2);
         const auto menuAt = [&](const QRect &r) { return r.contains(press + QPoint(2, 2)); };
         // sway now and then takes the first press on a window that has just come up for itself
-        // (it passes the focus); the menu then opens at the next one.
+        // (it passes the focus); the menu then opens at a later one, but only once the pointer has
+        // moved: pressed again where it stands, the press went nowhere three times in a row.
         std::optional<quint64> menu;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            if (attempt > 0)
+                QVERIFY(m_session.pointerMove(press + QPoint(20, 20)));
             QVERIFY(m_session.click(press, 3));
             menu = m_session.waitForWindow(m_viewer->processId(), WaylandSession::WindowKind::Popup, menuAt, 3000);
         }
