@@ -661,6 +661,11 @@ void Form1::cameToRest()
     m_placedHere = false;
     if (m_pressToStore || place != m_knownPlace)
         storeWindowPosition();
+    // Some managers raise a window the user clicks or drags (fvwm3 with its usual settings, which
+    // leaves the stacking to the window's own requests): the calendar goes back below the others
+    // once the hand has let go.
+    if (!m_menu->mTemae()->isChecked())
+        platform::SendWindowToBottom(this);
 }
 
 void Form1::endSystemMove()

@@ -240,6 +240,8 @@ private slots:
             // Back and forth, so that the calendars stay where they started, whatever the count.
             dragAndCheck(current, round % 4 < 2 ? QPoint(20, 10) : QPoint(-20, -10), when);
             verifyStates("_NET_WM_STATE_BELOW", when + QStringLiteral(" after the drag"));
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(store::ReadIni(m_app->path(), kSettings, QStringLiteral("LastName")), current);
     }
