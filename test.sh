@@ -2,7 +2,8 @@
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest: the
 # unit, gui, e2e and fuzz tests, and the lint checks over the sources (layering, clang-format,
 # clang-tidy, shape tables). Then builds again with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs the same tests there (not the fuzzer, which has both built in, nor the lint checks).
+# and runs the same tests there (not the fuzzer, which has both built in, nor the lint checks; the
+# window manager runs only where the programs have code of their own for the manager).
 #
 #   ./test.sh                     both passes (what CI runs)
 #   ./test.sh -R tst_viewer_e2e   arguments select tests: that selection runs once, in the first
@@ -42,5 +43,7 @@ if [ "$sanitize" != 0 ]; then
   echo "== The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_dir)"
   kalmora_build_sanitized "$asan_dir"
   kalmora_sanitizer_env
-  (cd "$asan_dir" && ctest --output-on-failure --timeout 600 -LE 'fuzz|lint' "$@")
+  # Every test once; the runs under the other window managers only where the programs have code
+  # of their own for the manager (ctest -L other_window_managers in build-asan runs the rest).
+  (cd "$asan_dir" && ctest --output-on-failure --timeout 600 -LE 'fuzz|lint|other_window_managers' "$@")
 fi
