@@ -2,6 +2,7 @@
 #include "files/data_folder.h"
 #include "files/platform_texts.h"
 #include "pictures/image_files.h"
+#include "session/allocator_settings.h"
 #include "session/desktop_identity.h"
 #include "session/fonts.h"
 #include "session/qt_dialogs.h"
@@ -21,6 +22,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything else: the viewer runs for months, and the C library's per-thread caches would
+    // let its memory grow with every use of the menu.
+    kalmora::platform::RestartWithoutThreadCaches(argv);
 #if defined(__GLIBC__)
     // The C library's threshold for giving a large block its own mapping rises to the size of the
     // largest block freed, after which the pictures of later project switches (256 KiB and more)
