@@ -10,6 +10,7 @@
     viewer, maker                   the programs; may use everything above, not each other
     tests, bench                    may use every library and program, and each other
     tools                           stand apart: use nothing of ours, used by nothing
+    cmake                           the build's precompiled toolkit headers: nothing of ours
 
 The system is reached through the five system layers alone: a source of any other library or
 program that includes a header of the system's calls (<fcntl.h>, <unistd.h>, <sys/...>, <poll.h>,
@@ -58,6 +59,7 @@ ALLOWED = {
     "tests": set(PRODUCT) | {"tests"},
     "bench": set(PRODUCT) | {"tests", "bench"},
     "tools": {"tools"},
+    "cmake": {"cmake"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -87,7 +89,7 @@ def layer_of(path):
     parts = path.split("/")
     if parts[0] == "common":
         return parts[1] if len(parts) > 2 and parts[1] in LIBRARIES else None
-    if len(parts) > 1 and parts[0] in PROGRAMS + ("tests", "bench", "tools"):
+    if len(parts) > 1 and parts[0] in PROGRAMS + ("tests", "bench", "tools", "cmake"):
         return parts[0]
     return None
 

@@ -43,6 +43,9 @@ fresh idle 2-core machine (230 s while another program kept about one core busy)
 parsing, about 2.5 s a file, and the analyzer on the longest functions. A precompiled header of the
 Qt headers each set of files uses was tried and left out: it took a second of parsing off a
 file, but the checks then read most of the header back in, and the whole run cost the same.
+The build's own precompiled header (the compiler's format, which clang cannot read) is taken out
+of the commands clang-tidy gets: it analyses each file with the includes the file names, so a
+file that compiles only because of that header fails here.
 
 Usage: check_tidy.py --build <build folder> [--root <repository>] [--jobs N] [--base REV]
                      [--cache DIR | --no-cache] [files...]
@@ -59,6 +62,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 SCOPE = ("common/", "viewer/", "maker/")
@@ -75,8 +79,27 @@ def find_clang_tidy():
     return shutil.which(f"clang-tidy-{TIDY_VERSION}")
 
 
+def without_precompiled_header(entry):
+    """The entry with the build's precompiled header (-include .../cmake_pch.hxx) and its warning
+    option taken out of the command."""
+    args = command_of(entry)
+    kept = []
+    i = 0
+    while i < len(args):
+        if args[i] == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
+            i += 2
+            continue
+        if args[i] != "-Winvalid-pch":
+            kept.append(args[i])
+        i += 1
+    stripped = {k: v for k, v in entry.items() if k != "command"}
+    stripped["arguments"] = kept
+    return stripped
+
+
 def files_to_check(root, build, chosen):
-    """{path relative to root: its compile_commands entry} of the files in scope."""
+    """{path relative to root: its compile_commands entry, without the precompiled header} of the
+    files in scope."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     files = {}
@@ -84,8 +107,14 @@ def files_to_check(root, build, chosen):
         path = os.path.realpath(os.path.join(e.get("directory", ""), e["file"]))
         rel = os.path.relpath(path, root).replace(os.sep, "/")
         if (rel in chosen) if chosen else rel.startswith(SCOPE):
-            files[rel] = e
+            files[rel] = without_precompiled_header(e)
     return dict(sorted(files.items()))
+
+
+def write_database(folder, files):
+    """A compile_commands.json of `files` in `folder`, for clang-tidy's -p."""
+    with open(os.path.join(folder, "compile_commands.json"), "w", encoding="utf-8") as f:
+        json.dump(list(files.values()), f)
 
 
 def command_of(entry):
@@ -177,6 +206,8 @@ class Cache:
             built = os.stat(os.path.join(self.build, obj)).st_mtime_ns
             h = hashlib.sha256(self.portable("\0".join(command_of(entry))).encode() + b"\0")
             for path in read:
+                if path.endswith((".gch", "cmake_pch.hxx")):
+                    continue  # the precompiled header: not read by the analysis, and not reproducible
                 full = os.path.join(self.build, path)
                 if os.stat(full).st_mtime_ns > built:
                     return None  # changed since the build: its includes may have changed too
@@ -213,8 +244,8 @@ class Cache:
         os.replace(tmp, os.path.join(self.folder, key))
 
 
-def tidy(program, root, build, rel):
-    run = subprocess.run([program, "-p", build, "--quiet", "--extra-arg=-Wno-everything", rel],
+def tidy(program, root, database, rel):
+    run = subprocess.run([program, "-p", database, "--quiet", "--extra-arg=-Wno-everything", rel],
                          cwd=root, capture_output=True, text=True)
     found = []
     for line in run.stdout.splitlines():
@@ -240,8 +271,8 @@ def cached_findings(rel, entry, cache):
     return key, (cache.get(key) if key else None)
 
 
-def analyse(program, root, build, rel, key, cache):
-    found, complete = tidy(program, root, build, rel)
+def analyse(program, root, database, rel, key, cache):
+    found, complete = tidy(program, root, database, rel)
     if key and complete:
         cache.put(key, found)
     return found
@@ -331,6 +362,8 @@ def main():
 
     started = time.monotonic()
     findings = {}
+    database = tempfile.mkdtemp(prefix="kalmora-tidy-")
+    write_database(database, files)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         looked_up = dict(zip(files, pool.map(lambda item: cached_findings(*item, cache), files.items())))
         to_analyse = [rel for rel in files if looked_up[rel][1] is None]
@@ -339,10 +372,11 @@ def main():
                 findings.setdefault(line, None)
         deps = cache.deps if cache else recorded_dependencies(build)
         to_analyse.sort(key=lambda rel: -estimated_cost(files[rel], deps))
-        work = [pool.submit(analyse, program, root, build, rel, looked_up[rel][0], cache) for rel in to_analyse]
+        work = [pool.submit(analyse, program, root, database, rel, looked_up[rel][0], cache) for rel in to_analyse]
         for done in work:
             for line in done.result():
                 findings.setdefault(line, None)
+    shutil.rmtree(database, ignore_errors=True)
     reused = len(files) - len(to_analyse)
     seconds = time.monotonic() - started
     for line in sorted(findings):

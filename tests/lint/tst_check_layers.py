@@ -57,6 +57,8 @@ CASES = [
     ("bench/viewer/bench_viewer.cpp", '#include "support/scripted_dialogs.h"', None),
     ("tools/shapegen/main.cpp", '#include "core/units.h"', "common/core/units.h"),
     ("common/core/units.cpp", "#include <QString>", None),
+    ("cmake/widgets_pch.h", "#include <QWidget>", None),
+    ("cmake/widgets_pch.h", '#include "core/units.h"', "common/core/units.h"),
 ]
 
 # (file added, its line, the system call or header reported, or None when the line is allowed there)

@@ -12,7 +12,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from check_tidy import EVERYTHING, Cache, touched_by  # noqa: E402
+from check_tidy import EVERYTHING, Cache, touched_by, without_precompiled_header  # noqa: E402
 
 
 def write(path, text):
@@ -90,6 +90,26 @@ class CheckTidyTest(unittest.TestCase):
         write(os.path.join(self.top, "two/common/a/shared.h"), "int shared(int);\n")
         os.utime(os.path.join(second[1], "common_a_one.cpp.o"))
         self.assertNotEqual(self.key("two", "common/a/one.cpp", second), first)
+
+    def test_the_precompiled_header_is_left_out(self):
+        """clang-tidy gets the file's own includes only (it cannot read the compiler's precompiled
+        header, and a file that compiles only through it must fail there), and the header's binary,
+        different in every build, does not change the cache key."""
+        root, build, files, deps = self.checkout("one")
+        plain = files["common/a/one.cpp"]
+        pch = os.path.join(build, "CMakeFiles/widgets.dir/cmake_pch.hxx")
+        with_pch = dict(plain, command=plain["command"].replace(
+            " -o ", f" -Winvalid-pch -include {pch} -include common/a/own.h -o "))
+        stripped = without_precompiled_header(with_pch)
+        self.assertEqual(stripped["arguments"],
+                         plain["command"].replace(" -o ", " -include common/a/own.h -o ").split())
+        write(pch + ".gch", "one build")
+        deps["common_a_one.cpp.o"] += [pch, pch + ".gch"]
+        first = self.key("one", "common/a/one.cpp", (root, build, {"common/a/one.cpp": stripped}, deps))
+        write(pch + ".gch", "another build")
+        os.utime(os.path.join(build, "common_a_one.cpp.o"))
+        self.assertEqual(self.key("one", "common/a/one.cpp", (root, build, {"common/a/one.cpp": stripped}, deps)),
+                         first)
 
 
 if __name__ == "__main__":
