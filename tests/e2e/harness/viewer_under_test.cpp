@@ -64,10 +64,21 @@ bool ViewerUnderTest::findWindow()
 
 std::optional<quint64> ViewerUnderTest::openMenu(QPoint at) const
 {
-    if (m_process == nullptr || !m_session.mouseMove(at) || !m_session.click(3))
+    if (m_process == nullptr)
         return std::nullopt;
-    const std::optional<quint64> menu
-        = m_session.waitForViewableWindow(m_process->processId(), {}, 10000, XSession::WindowKind::Popup);
+    // A press can go unanswered: once, under fluxbox just after the screen had changed its size, no
+    // menu came within ten seconds. A press with no menu after four is made again, a pixel further
+    // (sway, for one, passes on a press again only once the pointer has moved).
+    std::optional<quint64> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        const QPoint press = at + QPoint(attempt, attempt);
+        if (!m_session.mouseMove(press) || !m_session.click(3))
+            return std::nullopt;
+        menu = m_session.waitForViewableWindow(m_process->processId(), {}, 4000, XSession::WindowKind::Popup);
+        if (!menu)
+            qWarning("no popup menu after a press at %d,%d on the window at %d,%d", press.x(), press.y(), place().x(),
+                place().y());
+    }
     if (!menu)
         qWarning("the popup menu did not open");
     return menu;

@@ -478,12 +478,13 @@ void TestE2eMakerWindows::keysAfterClickingTheMainWindowReachIt()
     QVERIFY(photo.save(path, "JPEG", 95));
     QProcess *maker = session.launch(folder.programPath("KALMORAM"), { path }, folder.path());
     QVERIFY(maker);
-    std::optional<MakerWindows> windows;
-    QVERIFY2(WaitUntil([&] {
-        windows = CurrentWindows(session, maker->processId());
-        return windows->main && windows->dialog && WindowName(session, windows->main) == path;
-    }),
-        "the photo was not opened");
+    // Both windows (their wait says on failure what windows there were), then the photo's name in
+    // the main window's title.
+    const std::optional<MakerWindows> windows = WaitForWindows(session, maker->processId());
+    QVERIFY2(windows, "the maker's windows did not come up");
+    QString title;
+    QVERIFY2(WaitUntil([&] { return (title = WindowName(session, windows->main)) == path; }, 15000),
+        qPrintable(QStringLiteral("the photo was not opened (the main window's title: '%1')").arg(title)));
     const QRect main = session.windowGeometry(windows->main);
     QVERIFY(session.mouseMove(main.center()));
     QVERIFY(session.click(1));
