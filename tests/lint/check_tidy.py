@@ -362,9 +362,9 @@ def main():
 
     started = time.monotonic()
     findings = {}
-    database = tempfile.mkdtemp(prefix="kalmora-tidy-")
-    write_database(database, files)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with tempfile.TemporaryDirectory(prefix="kalmora-tidy-") as database, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        write_database(database, files)
         looked_up = dict(zip(files, pool.map(lambda item: cached_findings(*item, cache), files.items())))
         to_analyse = [rel for rel in files if looked_up[rel][1] is None]
         for rel in files:
@@ -376,7 +376,6 @@ def main():
         for done in work:
             for line in done.result():
                 findings.setdefault(line, None)
-    shutil.rmtree(database, ignore_errors=True)
     reused = len(files) - len(to_analyse)
     seconds = time.monotonic() - started
     for line in sorted(findings):
